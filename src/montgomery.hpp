@@ -1,0 +1,97 @@
+// Arithmetic modulo an odd 64-bit number in Montgomery form.
+//
+// P. L. Montgomery, "Modular multiplication without trial division", Math. Comp. 44
+// (1985). A residue x is held as x * 2^64 mod n, so a product needs two 64x64 -> 128
+// multiplications and no division. The reduction is the "subtracting" variant, valid
+// for every odd n < 2^64, including n > 2^63 where the textbook sum t + q*n overflows.
+#pragma once
+
+#include <cstdint>
+
+#include "wide.hpp"
+
+namespace tricount::detail {
+
+/// The inverse of an odd a modulo 2^64.
+[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
+    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
+    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96.
+    std::uint64_t x = a;
+    for (int step = 0; step < 5; ++step) {
+        x *= 2 - a * x;
+    }
+    return x;
+}
+
+class Montgomery {
+public:
+    /// modulus odd and greater than 1.
+    constexpr explicit Montgomery(std::uint64_t modulus) noexcept
+        : n_(modulus),
+          n_inverse_(inverse_mod_2_64(modulus)),
+          one_(static_cast<std::uint64_t>((u128{1} << 64U) % modulus)),
+          r_squared_(static_cast<std::uint64_t>(u128{one_} * one_ % modulus)) {}
+
+    [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
+    /// 1 in Montgomery form.
+    [[nodiscard]] constexpr std::uint64_t one() const noexcept { return one_; }
+
+    /// Any x; result in Montgomery form.
+    [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
+        return mul(x % n_, r_squared_);
+    }
+    /// x in Montgomery form; result the plain residue in [0, n).
+    [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
+        return reduce(x, 0);
+    }
+
+    /// a, b below n in Montgomery form; result in Montgomery form, below n.
+    [[nodiscard]] constexpr std::uint64_t mul(std::uint64_t a, std::uint64_t b) const noexcept {
+        const u128 t = u128{a} * b;
+        return reduce(static_cast<std::uint64_t>(t), static_cast<std::uint64_t>(t >> 64U));
+    }
+    [[nodiscard]] constexpr std::uint64_t square(std::uint64_t a) const noexcept {
+        return mul(a, a);
+    }
+
+    /// a, b below n; result below n.
+    [[nodiscard]] constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) const noexcept {
+        // a + b >= n exactly when a >= n - b; testing that way never overflows.
+        const std::uint64_t gap = n_ - b;
+        return a >= gap ? a - gap : a + b;
+    }
+    [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
+        return a >= b ? a - b : a - b + n_;
+    }
+
+    /// base in Montgomery form; base^exponent in Montgomery form.
+    [[nodiscard]] constexpr std::uint64_t pow(std::uint64_t base,
+                                              std::uint64_t exponent) const noexcept {
+        std::uint64_t result = one_;
+        for (; exponent != 0; exponent >>= 1U) {
+            if ((exponent & 1U) != 0) {
+                result = mul(result, base);
+            }
+            base = square(base);
+        }
+        return result;
+    }
+
+private:
+    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64. With q = lo/n mod 2^64,
+    // t - q*n has zero low word, and both t and q*n lie in [0, n*2^64), so the high words'
+    // difference lies in (-n, n): one conditional addition brings it into [0, n).
+    [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
+                                                 std::uint64_t hi) const noexcept {
+        const std::uint64_t q = lo * n_inverse_;
+        const auto qn_hi = static_cast<std::uint64_t>((u128{q} * n_) >> 64U);
+        return hi >= qn_hi ? hi - qn_hi : hi - qn_hi + n_;
+    }
+
+    std::uint64_t n_;
+    std::uint64_t n_inverse_;  // n^-1 mod 2^64
+    std::uint64_t one_;        // 2^64 mod n
+    std::uint64_t r_squared_;  // 2^128 mod n
+};
+
+}  // namespace tricount::detail

@@ -1,0 +1,223 @@
+#include "factor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "hard_cases.hpp"
+#include "oracle.hpp"
+#include "split.hpp"
+
+namespace tricount::detail {
+namespace {
+
+using Factors = std::vector<std::pair<std::uint64_t, unsigned>>;
+
+Factors factors_of(std::uint64_t m) {
+    Factors result;
+    for (const PrimePower& power : factorize(m)) {
+        result.emplace_back(power.prime, power.exponent);
+    }
+    return result;
+}
+
+// The factors multiply back to m, each is prime by the reference test, and the primes
+// are distinct and ascending.
+void expect_prime_factorization_of(std::uint64_t m, const Factors& factors) {
+    oracle::u128 product = 1;
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        const auto [prime, exponent] = factors[i];
+        EXPECT_TRUE(oracle::is_prime_reference(prime)) << prime << " in " << m;
+        EXPECT_GE(exponent, 1U);
+        if (i != 0) {
+            EXPECT_LT(factors[i - 1].first, prime) << m;
+        }
+        for (unsigned e = 0; e < exponent; ++e) {
+            product *= prime;
+        }
+    }
+    EXPECT_EQ(product, oracle::u128{m});
+}
+
+std::uint64_t euclid_gcd(std::uint64_t a, std::uint64_t b) {
+    while (b != 0) {
+        a = std::exchange(b, a % b);
+    }
+    return a;
+}
+
+TEST(Gcd, AgreesWithEuclid) {
+    std::mt19937_64 random(3);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> borders = {
+        {0, 0},
+        {0, 7},
+        {7, 0},
+        {1, UINT64_MAX},
+        {UINT64_MAX, UINT64_MAX - 1},
+        {1ULL << 63U, 1ULL << 40U},
+        {UINT64_MAX, 3 * 5 * 17}};
+    for (const auto& [a, b] : borders) {
+        EXPECT_EQ(gcd(a, b), euclid_gcd(a, b)) << a << ' ' << b;
+    }
+    for (int i = 0; i < 10'000; ++i) {
+        // Shared factors of two are common in the rho products; make them common here.
+        const unsigned shift = static_cast<unsigned>(i % 17);
+        const std::uint64_t a = random() << shift;
+        const std::uint64_t b = (random() >> static_cast<unsigned>(i % 50)) << shift;
+        ASSERT_EQ(gcd(a, b), euclid_gcd(a, b)) << a << ' ' << b;
+    }
+}
+
+TEST(Isqrt, IsTheFloorAtEveryBorder) {
+    EXPECT_EQ(isqrt(0), 0U);
+    EXPECT_EQ(isqrt(UINT64_MAX), 4294967295U);
+    for (std::uint64_t r : {1ULL, 2ULL, 3ULL, 94906265ULL, 94906266ULL, 3037000499ULL,
+                            3037000500ULL, 4294967291ULL, 4294967295ULL}) {
+        const std::uint64_t square = r * r;
+        EXPECT_EQ(isqrt(square), r);
+        EXPECT_EQ(isqrt(square - 1), r - 1);
+        if (r != 4294967295ULL) {
+            EXPECT_EQ(isqrt(square + 2 * r), r);  // (r + 1)^2 - 1
+        }
+    }
+}
+
+TEST(IsPrime, AgreesWithTheReferenceOnSmallNumbers) {
+    for (std::uint64_t n = 0; n < 100'000; ++n) {
+        ASSERT_EQ(is_prime(n), oracle::is_prime_by_trial(n)) << n;
+    }
+}
+
+TEST(IsPrime, AgreesWithTheReferenceAtTheBordersOfItsType) {
+    std::vector<std::uint64_t> candidates;
+    for (const std::uint64_t centre : {1ULL << 20U, 1ULL << 32U, 1ULL << 63U}) {
+        for (std::uint64_t n = centre - 300; n < centre + 300; ++n) {
+            candidates.push_back(n);
+        }
+    }
+    for (std::uint64_t n = UINT64_MAX - 600; n != 0; ++n) {
+        candidates.push_back(n);
+    }
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20'000; ++i) {
+        candidates.push_back(random() >> static_cast<unsigned>(i % 40) | 1U);
+    }
+    for (const std::uint64_t n : candidates) {
+        ASSERT_EQ(is_prime(n), oracle::is_prime_reference(n)) << n;
+    }
+}
+
+TEST(IsPrime, RejectsPseudoprimesAndCarmichaelNumbers) {
+    const std::vector<std::uint64_t> composites = {
+        561,
+        1105,
+        1729,
+        2047,
+        3215031751ULL,  // strong pseudoprime to bases 2, 3, 5, 7
+        2152302898747ULL,
+        3474749660383ULL,
+        341550071728321ULL,
+        3825123056546413051ULL,   // strong pseudoprime to every prime base up to 23
+        18404023255395111361ULL,  // Carmichael, (6k+1)(12k+1)(18k+1)
+        4294967291ULL * 4294967291ULL};
+    for (const std::uint64_t n : composites) {
+        EXPECT_FALSE(is_prime(n)) << n;
+        EXPECT_FALSE(oracle::is_prime_reference(n)) << n;
+    }
+}
+
+class HardDivisors : public ::testing::TestWithParam<cases::HardDivisor> {};
+
+TEST_P(HardDivisors, FixtureIsAPrimeFactorization) {
+    expect_prime_factorization_of(GetParam().m, GetParam().factors);
+}
+
+TEST_P(HardDivisors, FactorizeFindsTheKnownFactors) {
+    EXPECT_EQ(factors_of(GetParam().m), GetParam().factors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::hard_divisors()),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(Factorize, ZeroAndOneHaveNoPrimes) {
+    EXPECT_TRUE(factors_of(0).empty());
+    EXPECT_TRUE(factors_of(1).empty());
+}
+
+TEST(Factorize, EveryNumberUpToTwentyThousand) {
+    for (std::uint64_t m = 2; m <= 20'000; ++m) {
+        expect_prime_factorization_of(m, factors_of(m));
+        if (::testing::Test::HasFailure()) {
+            FAIL() << m;
+        }
+    }
+}
+
+// Products of primes drawn at every size, so that every path of the splitting runs:
+// trial division, a prime cofactor, prime powers, and composites of two to six primes.
+TEST(Factorize, RecoversProductsOfRandomPrimes) {
+    std::mt19937_64 random(17);
+    const auto random_prime = [&](unsigned bits) {
+        std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
+        while (!oracle::is_prime_reference(candidate)) {
+            candidate += 2;
+        }
+        return candidate;
+    };
+    for (int trial = 0; trial < 3'000; ++trial) {
+        std::vector<std::uint64_t> primes;
+        oracle::u128 m = 1;
+        for (;;) {
+            const unsigned bits = 2 + static_cast<unsigned>(random() % 40);
+            const std::uint64_t p = random_prime(bits);
+            if (m * p > UINT64_MAX) {
+                break;
+            }
+            m *= p;
+            primes.push_back(p);
+            if (random() % 4 == 0) {
+                break;
+            }
+        }
+        std::sort(primes.begin(), primes.end());
+        Factors expected;
+        for (const std::uint64_t p : primes) {
+            if (!expected.empty() && expected.back().first == p) {
+                ++expected.back().second;
+            } else {
+                expected.emplace_back(p, 1);
+            }
+        }
+        ASSERT_EQ(factors_of(static_cast<std::uint64_t>(m)), expected)
+            << static_cast<std::uint64_t>(m);
+    }
+}
+
+TEST(Factorize, RandomNumbersOfEverySize) {
+    std::mt19937_64 random(19);
+    for (int i = 0; i < 5'000; ++i) {
+        const std::uint64_t m = random() >> static_cast<unsigned>(i % 56);
+        const Factors factors = factors_of(m);
+        expect_prime_factorization_of(m, factors);
+        if (::testing::Test::HasFailure()) {
+            FAIL() << m;
+        }
+    }
+}
+
+TEST(PollardBrent, SplitsOddComposites) {
+    for (const std::uint64_t n : {18446743979220271189ULL, 9223156534167466489ULL,
+                                  18404023255395111361ULL, 1022117ULL /* 1009 * 1013 */}) {
+        const std::uint64_t d = pollard_brent(n);
+        EXPECT_GT(d, 1U) << n;
+        EXPECT_LT(d, n);
+        EXPECT_EQ(n % d, 0U) << n;
+    }
+}
+
+}  // namespace
+}  // namespace tricount::detail

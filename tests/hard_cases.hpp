@@ -1,0 +1,84 @@
+// The hard divisors of 64 bits, with their factorizations worked out beforehand.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tricount::cases {
+
+struct HardDivisor {
+    std::string name;
+    std::uint64_t m;
+    std::vector<std::pair<std::uint64_t, unsigned>> factors;  // prime, exponent; ascending
+
+    friend void PrintTo(const HardDivisor& c, std::ostream* out) { *out << c.name; }
+};
+
+inline const std::vector<HardDivisor>& hard_divisors() {
+    static const std::vector<HardDivisor> cases = {
+        // the two largest primes below 2^32
+        {"two_primes_near_2_32", 18446743979220271189ULL, {{4294967279, 1}, {4294967291, 1}}},
+        {"prime_square_near_2_64", 18446744030759878681ULL, {{4294967291, 2}}},
+        {"prime_cube_near_2_64", 18446598518342697919ULL, {{2642239, 3}}},
+        {"three_primes_near_2_21",
+         9223156534167466489ULL,
+         {{2097131, 1}, {2097133, 1}, {2097143, 1}}},
+        // Chernick's (6k+1)(12k+1)(18k+1), k = 242160: a Carmichael number
+        {"carmichael_near_2_64",
+         18404023255395111361ULL,
+         {{1452961, 1}, {2905921, 1}, {4358881, 1}}},
+        {"carmichael_1729", 1729, {{7, 1}, {13, 1}, {19, 1}}},
+        // a strong pseudoprime to every prime base up to 23
+        {"strong_pseudoprime", 3825123056546413051ULL, {{149491, 1}, {747451, 1}, {34233211, 1}}},
+        {"two_to_the_64_minus_1",
+         18446744073709551615ULL,
+         {{3, 1}, {5, 1}, {17, 1}, {257, 1}, {641, 1}, {65537, 1}, {6700417, 1}}},
+        {"two_to_the_63", 9223372036854775808ULL, {{2, 63}}},
+        {"three_to_the_40", 12157665459056928801ULL, {{3, 40}}},
+        {"largest_prime_below_2_64", 18446744073709551557ULL, {{18446744073709551557ULL, 1}}},
+        {"largest_prime_below_2_63", 9223372036854775783ULL, {{9223372036854775783ULL, 1}}},
+        {"largest_prime_below_2_32", 4294967291, {{4294967291, 1}}},
+        {"fifteen_primes_from_2",
+         614889782588491410ULL,
+         {{2, 1},
+          {3, 1},
+          {5, 1},
+          {7, 1},
+          {11, 1},
+          {13, 1},
+          {17, 1},
+          {19, 1},
+          {23, 1},
+          {29, 1},
+          {31, 1},
+          {37, 1},
+          {41, 1},
+          {43, 1},
+          {47, 1}}},
+        // odd, so 2m has sixteen distinct primes
+        {"fifteen_primes_from_3",
+         16294579238595022365ULL,
+         {{3, 1},
+          {5, 1},
+          {7, 1},
+          {11, 1},
+          {13, 1},
+          {17, 1},
+          {19, 1},
+          {23, 1},
+          {29, 1},
+          {31, 1},
+          {37, 1},
+          {41, 1},
+          {43, 1},
+          {47, 1},
+          {53, 1}}},
+        {"unbalanced_semiprime", 3 * 6148914691236517199ULL, {{3, 1}, {6148914691236517199ULL, 1}}},
+    };
+    return cases;
+}
+
+}  // namespace tricount::cases
