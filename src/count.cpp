@@ -15,9 +15,9 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <utility>
 
 #include "factor.hpp"
+#include "inverse.hpp"
 #include "tricount/count.hpp"
 #include "wide.hpp"
 
@@ -25,42 +25,38 @@ namespace tricount {
 
 namespace {
 
-using detail::i128;
+using detail::inverse_mod;
 using detail::u128;
 
 // 2m < 2^65 adds at most the prime 2 to the primes of m.
 constexpr std::size_t max_moduli = detail::max_distinct_primes + 1;
 constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 
-// a^-1 mod modulus, for a coprime to modulus <= 2^64. Extended Euclid: the Bezout
-// coefficients stay within [-modulus, modulus], so they fit a signed 128-bit integer.
-u128 inverse_mod(u128 a, u128 modulus) noexcept {
-    u128 r0 = modulus;
-    u128 r1 = a % modulus;
-    i128 t0 = 0;
-    i128 t1 = 1;
-    while (r1 != 0) {
-        const u128 quotient = r0 / r1;
-        r0 = std::exchange(r1, r0 - quotient * r1);
-        t0 = std::exchange(t1, t0 - static_cast<i128>(quotient) * t1);
-    }
-    return t0 < 0 ? static_cast<u128>(t0 + static_cast<i128>(modulus)) : static_cast<u128>(t0);
-}
-
 // The sums modulo n of every subset of the idempotents, ascending. Each is below n < 2^65,
-// so a sum of two stays below 2^66.
+// so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
+// sums plus e modulo n; from a sorted list those are a rotation, the ones that wrap
+// (a >= n - e) coming first, so no sort is needed.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
                             std::array<u128, max_half_sums>& storage) noexcept {
+    std::array<u128, max_half_sums> shifted{};
+    std::array<u128, max_half_sums> merged{};
     std::size_t size = 1;
     storage[0] = 0;
     for (const u128 e : idempotents) {
-        for (std::size_t i = 0; i < size; ++i) {
-            const u128 sum = storage[i] + e;
-            storage[size + i] = sum >= n ? sum - n : sum;
+        const u128* const begin = storage.data();
+        const u128* const end = begin + size;
+        const u128* const first_wrapping = std::lower_bound(begin, end, n - e);
+        u128* out = shifted.data();
+        for (const u128* a = first_wrapping; a != end; ++a) {
+            *out++ = *a + e - n;
         }
+        for (const u128* a = begin; a != first_wrapping; ++a) {
+            *out++ = *a + e;
+        }
+        std::merge(begin, end, shifted.data(), out, merged.data());
         size *= 2;
+        std::copy_n(merged.data(), size, storage.data());
     }
-    std::sort(storage.begin(), storage.begin() + static_cast<std::ptrdiff_t>(size));
     return {storage.data(), size};
 }
 

@@ -1,5 +1,6 @@
 // Factorization below 2^64: trial division by the primes below 2^10, a deterministic
-// Miller-Rabin test, a perfect-square check, then splitting what is left.
+// Miller-Rabin test, a perfect-square check, then splitting what is left by elliptic curves
+// or Pollard's rho.
 #include "factor.hpp"
 
 #include <bit>
@@ -67,6 +68,20 @@ bool is_strong_probable_prime(std::uint64_t n) noexcept {
     return true;
 }
 
+// Below 2^48 the smaller factor is under 2^24, where rho's expected 2^12 steps cost less
+// than one elliptic curve; above, the curves win, by about 4 to 1 for factors near 2^32.
+constexpr std::uint64_t rho_below = 1ULL << 48U;
+
+// x odd, composite, not a square, with no prime factor below trial_limit.
+std::uint64_t find_divisor(std::uint64_t x) noexcept {
+    if (x >= rho_below) {
+        if (const std::uint64_t divisor = ecm(x); divisor != 0) {
+            return divisor;
+        }
+    }
+    return pollard_brent(x);
+}
+
 // The odd part of a number with no prime factor below trial_limit, split into primes.
 // Each of its primes exceeds 2^10, so there are at most six of them, and at most six
 // pending pieces.
@@ -81,7 +96,7 @@ void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
             continue;
         }
         const std::uint64_t root = isqrt(x);
-        const std::uint64_t divisor = root * root == x ? root : pollard_brent(x);
+        const std::uint64_t divisor = root * root == x ? root : find_divisor(x);
         pending[count++] = divisor;
         pending[count++] = x / divisor;
     }

@@ -209,6 +209,31 @@ TEST(Factorize, RandomNumbersOfEverySize) {
     }
 }
 
+// Elliptic curves must split these themselves: factorize() would hide a failure by
+// falling back to rho.
+TEST(Ecm, SplitsProductsOfTwoPrimesUpTo32Bits) {
+    std::mt19937_64 random(29);
+    const auto random_prime = [&](unsigned bits) {
+        std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
+        while (!oracle::is_prime_reference(candidate)) {
+            candidate += 2;
+        }
+        return candidate;
+    };
+    std::vector<std::uint64_t> composites = {18446743979220271189ULL, 18404023255395111361ULL,
+                                             9223156534167466489ULL, 3825123056546413051ULL};
+    for (int i = 0; i < 60; ++i) {
+        const unsigned bits = 20 + static_cast<unsigned>(i % 13);
+        composites.push_back(random_prime(bits) * random_prime(bits));
+    }
+    for (const std::uint64_t n : composites) {
+        const std::uint64_t d = ecm(n);
+        EXPECT_GT(d, 1U) << n;
+        EXPECT_LT(d, n);
+        EXPECT_EQ(n % d, 0U) << n;
+    }
+}
+
 TEST(PollardBrent, SplitsOddComposites) {
     for (const std::uint64_t n : {18446743979220271189ULL, 9223156534167466489ULL,
                                   18404023255395111361ULL, 1022117ULL /* 1009 * 1013 */}) {

@@ -1,0 +1,77 @@
+// Google Benchmark: the count on each hard family, against the plain scan for scale.
+//
+// `tricount_bench --list-cases` prints the measured divisors, one "family m" a line, for
+// bench/instructions.sh.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cases.hpp"
+#include "tricount/count.hpp"
+
+namespace {
+
+constexpr std::uint64_t top_n = UINT64_MAX - 1;
+
+// The straight scan, one product and one remainder a candidate; exact while i < 2^32.
+std::uint64_t plain_scan(std::uint64_t n, std::uint64_t m) {
+    std::uint64_t count = 0;
+    for (std::uint64_t i = 1; i <= n; ++i) {
+        count += (i * (i + 1) / 2) % m == 0 ? 1U : 0U;
+    }
+    return count;
+}
+
+void count_family(benchmark::State& state, const std::vector<std::uint64_t>& divisors) {
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tricount::count_triangular_multiples(top_n, divisors[next]));
+        next = next + 1 == divisors.size() ? 0 : next + 1;
+    }
+    state.SetLabel(std::to_string(divisors.size()) + " divisors in turn");
+}
+
+void BM_PlainScan(benchmark::State& state) {
+    const auto n = static_cast<std::uint64_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plain_scan(n, 18446743979220271189ULL));
+    }
+}
+BENCHMARK(BM_PlainScan)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_CountAtTheScansSize(benchmark::State& state) {
+    const auto n = static_cast<std::uint64_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tricount::count_triangular_multiples(n, 18446743979220271189ULL));
+    }
+}
+BENCHMARK(BM_CountAtTheScansSize)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto families = tricount::bench::families();
+    if (argc == 2 && std::strcmp(argv[1], "--list-cases") == 0) {
+        for (const auto& family : families) {
+            for (const std::uint64_t m : family.divisors) {
+                std::printf("%s %llu\n", family.name.c_str(), static_cast<unsigned long long>(m));
+            }
+        }
+        return 0;
+    }
+    for (const auto& family : families) {
+        benchmark::RegisterBenchmark(("BM_Count/" + family.name).c_str(), count_family,
+                                     family.divisors)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

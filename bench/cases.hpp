@@ -1,0 +1,82 @@
+// The inputs the benchmarks and bench/instructions.sh measure: the hard families of 64-bit
+// divisors, drawn from a fixed seed so every run measures the same numbers.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "factor.hpp"
+
+namespace tricount::bench {
+
+struct Family {
+    std::string name;
+    std::vector<std::uint64_t> divisors;
+};
+
+inline std::uint64_t random_prime(std::mt19937_64& random, unsigned bits) {
+    for (;;) {
+        const std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
+        if (detail::is_prime(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+inline std::vector<Family> families() {
+    std::mt19937_64 random(20261215);
+    std::vector<Family> result;
+
+    Family semiprimes{"two_primes_of_32_bits", {18446743979220271189ULL}};
+    while (semiprimes.divisors.size() < 200) {
+        const std::uint64_t p = random_prime(random, 32);
+        const std::uint64_t q = random_prime(random, 32);
+        if (p != q) {
+            semiprimes.divisors.push_back(p * q);
+        }
+    }
+    result.push_back(semiprimes);
+
+    Family squares{"prime_squares_near_2_64", {}};
+    while (squares.divisors.size() < 20) {
+        const std::uint64_t p = random_prime(random, 32);
+        squares.divisors.push_back(p * p);
+    }
+    result.push_back(squares);
+
+    Family triples{"three_primes_of_21_bits", {}};
+    while (triples.divisors.size() < 50) {
+        triples.divisors.push_back(random_prime(random, 21) * random_prime(random, 21) *
+                                   random_prime(random, 21));
+    }
+    result.push_back(triples);
+
+    // 2*3*...*47 and 3*5*...*53: fifteen distinct primes, the most below 2^64 (2m then has
+    // fifteen and sixteen); and the first fourteen primes times one more prime.
+    Family smooth{"fifteen_small_primes", {614889782588491410ULL, 16294579238595022365ULL}};
+    const std::uint64_t first_fourteen = 13082761331670030ULL;
+    for (std::uint64_t p = 53; smooth.divisors.size() < 20; p += 2) {
+        if (detail::is_prime(p) && first_fourteen <= UINT64_MAX / p) {
+            smooth.divisors.push_back(first_fourteen * p);
+        }
+    }
+    result.push_back(smooth);
+
+    Family primes{"primes", {18446744073709551557ULL, 4294967291ULL}};
+    while (primes.divisors.size() < 20) {
+        primes.divisors.push_back(random_prime(random, 8 + static_cast<unsigned>(random() % 57)));
+    }
+    result.push_back(primes);
+
+    Family mixed{"random_8_to_64_bits", {}};
+    while (mixed.divisors.size() < 100) {
+        const unsigned bits = 8 + static_cast<unsigned>(random() % 57);
+        mixed.divisors.push_back((random() >> (64 - bits)) | (1ULL << (bits - 1)));
+    }
+    result.push_back(mixed);
+    return result;
+}
+
+}  // namespace tricount::bench
