@@ -36,8 +36,12 @@ void count_family(benchmark::State& state, const std::vector<std::uint64_t>& div
 
 void BM_PlainScan(benchmark::State& state) {
     const auto n = static_cast<std::uint64_t>(state.range(0));
+    // Hidden from the optimizer, which would otherwise turn the remainder by a known
+    // constant into a multiplication: the program reads m at run time.
+    std::uint64_t m = 18446743979220271189ULL;
+    benchmark::DoNotOptimize(m);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(plain_scan(n, 18446743979220271189ULL));
+        benchmark::DoNotOptimize(plain_scan(n, m));
     }
 }
 BENCHMARK(BM_PlainScan)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);

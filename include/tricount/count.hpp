@@ -11,8 +11,9 @@ namespace tricount {
 /// reduced modulo 2^64, so n may be as large as 2^64 - 1 (all of 1 ... n counted).
 /// No positive integer is a multiple of 0, so m = 0 gives 0.
 ///
-/// Cost: factoring m plus a meet-in-the-middle walk over at most 2^16 residues, so
-/// independent of n; a few hundred thousand instructions for the hardest m below 2^64.
+/// Cost: independent of n. Factoring m (elliptic curves for its hardest composites) and a
+/// meet-in-the-middle count over at most 2^16 residues: a few hundred thousand instructions
+/// for a typical product of two 32-bit primes, a few thousand for most m.
 /// Pure: it neither throws nor allocates, and keeps no state between calls.
 [[nodiscard]] std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexcept;
 
