@@ -85,6 +85,7 @@ Outcome run_program(const TemporaryFolder& folder, const std::vector<std::string
     command.push_back(environment_or("TRICOUNT_PROGRAM", TRICOUNT_PROGRAM_PATH));
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) {
         argv.push_back(word.data());
     }

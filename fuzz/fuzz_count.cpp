@@ -1,0 +1,67 @@
+// Fuzzes the count and the factorization against the plain oracles.
+//
+// Input: n and m as 8 little-endian bytes each; a 17th byte, when present, narrows them
+// (bit 0: n below 2001, so the scan can check it; bit 1: m below 2^16; bit 2: m below 2^32)
+// to reach the small cases as often as the large ones.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "factor.hpp"
+#include "oracle.hpp"
+#include "tricount/count.hpp"
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+void check_count(std::uint64_t n, std::uint64_t m) {
+    const std::uint64_t count = tricount::count_triangular_multiples(n, m);
+    check(count <= n);
+    if (n <= 2000) {
+        check(count == tricount::oracle::scan_count(n, m));
+    }
+    if (n != 0) {
+        const std::uint64_t before = tricount::count_triangular_multiples(n - 1, m);
+        check(count - before == (tricount::oracle::divides_triangular(m, n) ? 1U : 0U));
+    }
+}
+
+void check_factorization(std::uint64_t m) {
+    tricount::oracle::u128 product = 1;
+    std::uint64_t previous = 1;
+    for (const tricount::detail::PrimePower& power : tricount::detail::factorize(m)) {
+        check(power.prime > previous && power.exponent >= 1);
+        check(tricount::oracle::is_prime_reference(power.prime));
+        for (unsigned i = 0; i < power.exponent; ++i) {
+            product *= power.prime;
+        }
+        previous = power.prime;
+    }
+    check(product == (m == 0 ? 1 : m));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 16) {
+        return 0;
+    }
+    std::uint64_t n = 0;
+    std::uint64_t m = 0;
+    std::memcpy(&n, data, sizeof n);
+    std::memcpy(&m, data + 8, sizeof m);
+    if (size > 16) {
+        const std::uint8_t shape = data[16];
+        n = (shape & 1U) != 0 ? n % 2001 : n;
+        m = (shape & 2U) != 0 ? m % 65536 : (shape & 4U) != 0 ? m % 4294967296ULL : m;
+    }
+    check_count(n, m);
+    check_factorization(m);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Formatting (clang-format) and static analysis (clang-tidy, as configured in .clang-tidy)
+# of every C++ file in the repository.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
+echo "lint: clang-format on ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+# clang-tidy needs each file's compile command: the Clang test build has src/ and tests/,
+# the fuzz build fuzz/, the benchmark build bench/.
+cmake --preset clang >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --preset bench -B build/bench-clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+echo "lint: clang-tidy"
+clang-tidy --quiet -p build/clang src/*.cpp tests/*.cpp
+clang-tidy --quiet -p build/fuzz fuzz/*.cpp
+clang-tidy --quiet -p build/bench-clang bench/*.cpp
