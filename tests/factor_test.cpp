@@ -161,19 +161,12 @@ TEST(Factorize, EveryNumberUpToTwentyThousand) {
 // trial division, a prime cofactor, prime powers, and composites of two to six primes.
 TEST(Factorize, RecoversProductsOfRandomPrimes) {
     std::mt19937_64 random(17);
-    const auto random_prime = [&](unsigned bits) {
-        std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
-        while (!oracle::is_prime_reference(candidate)) {
-            candidate += 2;
-        }
-        return candidate;
-    };
     for (int trial = 0; trial < 3'000; ++trial) {
         std::vector<std::uint64_t> primes;
         oracle::u128 m = 1;
         for (;;) {
             const unsigned bits = 2 + static_cast<unsigned>(random() % 40);
-            const std::uint64_t p = random_prime(bits);
+            const std::uint64_t p = oracle::random_prime(random, bits);
             if (m * p > UINT64_MAX) {
                 break;
             }
@@ -213,18 +206,12 @@ TEST(Factorize, RandomNumbersOfEverySize) {
 // falling back to rho.
 TEST(Ecm, SplitsProductsOfTwoPrimesUpTo32Bits) {
     std::mt19937_64 random(29);
-    const auto random_prime = [&](unsigned bits) {
-        std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
-        while (!oracle::is_prime_reference(candidate)) {
-            candidate += 2;
-        }
-        return candidate;
-    };
     std::vector<std::uint64_t> composites = {18446743979220271189ULL, 18404023255395111361ULL,
                                              9223156534167466489ULL, 3825123056546413051ULL};
     for (int i = 0; i < 60; ++i) {
         const unsigned bits = 20 + static_cast<unsigned>(i % 13);
-        composites.push_back(random_prime(bits) * random_prime(bits));
+        composites.push_back(oracle::random_prime(random, bits) *
+                             oracle::random_prime(random, bits));
     }
     for (const std::uint64_t n : composites) {
         const std::uint64_t d = ecm(n);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 
 namespace tricount::oracle {
 
@@ -127,6 +128,19 @@ template <typename Residues>
         power = static_cast<std::uint64_t>(u128{power} * power % p);
     }
     return result;
+}
+
+}  // namespace tricount::oracle
+
+namespace tricount::oracle {
+
+/// The first prime from a random odd number of the given bits (2 to 63) upward.
+inline std::uint64_t random_prime(std::mt19937_64& random, unsigned bits) {
+    std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
+    while (!is_prime_reference(candidate)) {
+        candidate += 2;
+    }
+    return candidate;
 }
 
 }  // namespace tricount::oracle
