@@ -24,7 +24,7 @@ namespace tricount::detail {
 namespace {
 
 // Bounds for factors near 2^32, chosen by measuring B1 from 125 to 400 and B2 from 15 B1
-// to 40 B1: about five curves find such a factor on average.
+// to 40 B1: about six curves find such a factor on average.
 constexpr std::uint32_t stage1_bound = 200;
 constexpr std::uint32_t stage2_bound = 5000;
 constexpr std::uint32_t giant_step = 2 * 3 * 5 * 7;  // D
