@@ -12,6 +12,8 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug --target program_test
 
 export WINEDEBUG=-all
+# No Mono or Gecko: the prefix needs neither, and their installers would ask for a download.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
 trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
