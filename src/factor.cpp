@@ -69,7 +69,7 @@ bool is_strong_probable_prime(std::uint64_t n) noexcept {
 }
 
 // Below 2^48 the smaller factor is under 2^24, where rho's expected 2^12 steps cost less
-// than one elliptic curve; above, the curves win, by about 4 to 1 for factors near 2^32.
+// than one elliptic curve; above, the curves win, by about 5 to 1 for factors near 2^32.
 constexpr std::uint64_t rho_below = 1ULL << 48U;
 
 // x odd, composite, not a square, with no prime factor below trial_limit.
