@@ -264,18 +264,20 @@ std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q)
 
 std::uint64_t ecm(std::uint64_t n) noexcept {
     const Montgomery mod(n);
+    const std::uint64_t five = mod.to_form(5);
+    const std::uint64_t sixteen = mod.to_form(16);
     for (std::uint64_t sigma = 6; sigma < 6 + max_curves; ++sigma) {
         // Suyama: u = sigma^2 - 5, v = 4 sigma, the point x = u^3 / v^3 and
         // a24 = (v - u)^3 (3u + v) / (16 u^3 v). One inversion serves both denominators.
         const std::uint64_t s = mod.to_form(sigma);
-        const std::uint64_t u = mod.sub(mod.square(s), mod.to_form(5));
+        const std::uint64_t u = mod.sub(mod.square(s), five);
         const std::uint64_t v = mod.to_form(4 * sigma);
         const std::uint64_t u3 = mod.mul(mod.square(u), u);
         const std::uint64_t v3 = mod.mul(mod.square(v), v);
         const std::uint64_t v_minus_u = mod.sub(v, u);
         const std::uint64_t numerator = mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u),
                                                 mod.add(mod.add(mod.add(u, u), u), v));
-        const std::uint64_t a24_denominator = mod.mul(mod.to_form(16), mod.mul(u3, v));
+        const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
         const std::uint64_t both = mod.from_form(mod.mul(a24_denominator, v3));
         if (const std::uint64_t d = gcd(both, n); d != 1) {
             if (d != n) {

@@ -14,7 +14,7 @@ namespace tricount::detail {
 [[nodiscard]] constexpr u128 inverse_mod(u128 a, u128 modulus) noexcept {
     const auto r1 = static_cast<std::uint64_t>(a % modulus);
     if (r1 == 0) {
-        return 0;  // only for modulus 1, where 0 is the inverse
+        return 0;  // a shares modulus whole: no inverse, and no division by zero below
     }
     const u128 first_quotient = modulus / r1;
     std::uint64_t r0 = r1;
