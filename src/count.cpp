@@ -13,11 +13,13 @@
 // sorted, are paired with a two-pointer sweep, 2 * 2^(k/2) steps instead of 2^k.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
+#include "arithmetic.hpp"
 #include "factor.hpp"
-#include "inverse.hpp"
 #include "tricount/count.hpp"
 #include "wide.hpp"
 
@@ -25,7 +27,6 @@ namespace tricount {
 
 namespace {
 
-using detail::inverse_mod;
 using detail::u128;
 
 // 2m < 2^65 adds at most the prime 2 to the primes of m.
@@ -74,26 +75,19 @@ std::uint64_t pairs_at_least(std::span<const u128> left, std::span<const u128> r
     return pairs;
 }
 
-// Residues r with 1 <= r <= t among the 2^k of modulus n = product of the prime powers.
-std::uint64_t residues_up_to(std::span<const u128> prime_powers, u128 n, u128 t) noexcept {
+// Residues r with 1 <= r <= t among the 2^k of modulus n, given the k idempotents.
+std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 n, std::uint64_t t) noexcept {
     if (t == 0) {
         return 0;
     }
-    std::array<u128, max_moduli> idempotents{};
-    for (std::size_t j = 0; j < prime_powers.size(); ++j) {
-        const u128 cofactor = n / prime_powers[j];
-        // cofactor * y < cofactor * P_j = n: the idempotent needs no reduction.
-        idempotents[j] = cofactor * inverse_mod(cofactor, prime_powers[j]);
-    }
-    const std::size_t half = prime_powers.size() / 2;
+    const std::size_t half = idempotents.size() / 2;
     std::array<u128, max_half_sums> left_storage{};
     std::array<u128, max_half_sums> right_storage{};
-    const auto left = subset_sums({idempotents.data(), half}, n, left_storage);
-    const auto right =
-        subset_sums({idempotents.data() + half, prime_powers.size() - half}, n, right_storage);
+    const auto left = subset_sums(idempotents.first(half), n, left_storage);
+    const auto right = subset_sums(idempotents.subspan(half), n, right_storage);
     // a + b reduced modulo n is at least n - t when a + b lies in [n - t, n) or [2n - t, 2n).
     return pairs_at_least(left, right, n - t) - pairs_at_least(left, right, n) +
-           pairs_at_least(left, right, 2 * n - t);
+           pairs_at_least(left, right, n + n - t);
 }
 
 }  // namespace
@@ -102,26 +96,41 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     if (m == 0 || n == 0) {
         return 0;
     }
-    const u128 modulus = u128{m} * 2;
-    std::array<u128, max_moduli> prime_powers{};
+    // The idempotent of the prime power P of 2m is c (c^-1 mod P), c = 2m / P. It is below
+    // c P = 2m, and each one is worked out in 64 bits.
+    std::array<u128, max_moduli> idempotents{};
     std::size_t k = 0;
-    const detail::Factorization factors = detail::factorize(m);
-    if (factors.size() == 0 || factors[0].prime != 2) {
-        prime_powers[k++] = 2;
-    }
-    for (const detail::PrimePower& factor : factors) {
-        // p^e divides 2m < 2^65, so no power overflows.
-        u128 power = factor.prime == 2 ? 2 : 1;
-        for (unsigned i = 0; i < factor.exponent; ++i) {
+
+    // P = 2^(a+1), with a the twos of m (a <= 63) and c the odd part of m.
+    const auto twos = static_cast<unsigned>(std::countr_zero(m));
+    const std::uint64_t odd_part = m >> twos;
+    const std::uint64_t low_bits = twos == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << twos) - 1;
+    idempotents[k++] =
+        detail::wide_product(odd_part, detail::inverse_mod_2_64(odd_part) & low_bits);
+
+    // An odd P = p^e, with c = 2d and d = m / P. As y = c^-1 mod P is below P, d y is below
+    // d P = m, and the idempotent is d y doubled.
+    for (const detail::PrimePower& factor : detail::factorize(odd_part)) {
+        std::uint64_t power = factor.prime;
+        for (unsigned i = 1; i < factor.exponent; ++i) {
             power *= factor.prime;
         }
-        prime_powers[k++] = power;
+        const std::uint64_t d = m / power;
+        const std::uint64_t d_mod = d % power;
+        const std::uint64_t c_mod = d_mod >= power - d_mod ? d_mod - (power - d_mod) : 2 * d_mod;
+        const std::uint64_t dy = d * detail::inverse_mod(c_mod, power);
+        idempotents[k++] = u128{dy} + dy;
     }
-    const u128 blocks = n / modulus;
-    const u128 tail = n % modulus;
-    // Each block of `modulus` candidates holds 2^k <= modulus hits, so the count is <= n.
-    return static_cast<std::uint64_t>(blocks << k) +
-           residues_up_to({prime_powers.data(), k}, modulus, tail);
+
+    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
+    const u128 modulus = u128{m} + m;
+    std::uint64_t blocks = 0;
+    std::uint64_t tail = n;
+    if (m < std::uint64_t{1} << 63U) {
+        blocks = n / (2 * m);
+        tail = n % (2 * m);
+    }
+    return (blocks << k) + residues_up_to({idempotents.data(), k}, modulus, tail);
 }
 
 }  // namespace tricount

@@ -13,11 +13,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "factor.hpp"
-#include "inverse.hpp"
+#include "arithmetic.hpp"
+#include "compiler.hpp"
 #include "montgomery.hpp"
 #include "primes.hpp"
 #include "split.hpp"
+#include "wide.hpp"
 
 namespace tricount::detail {
 
@@ -42,14 +43,15 @@ constexpr auto stage1_multiplier = [] {
         while (power * p <= stage1_bound) {
             power *= p;
         }
-        u128 carry = 0;
+        std::uint64_t carry = 0;
         for (std::size_t i = 0; i < size; ++i) {
-            const u128 product = u128{words[i]} * power + carry;
-            words[i] = static_cast<std::uint64_t>(product);
-            carry = product >> 64U;
+            // (2^64 - 1)^2 + 2^64 - 1 < 2^128: the carry never overflows.
+            const u128 product = wide_product(words[i], power) + carry;
+            words[i] = low_word(product);
+            carry = high_word(product);
         }
         if (carry != 0) {
-            words[size++] = static_cast<std::uint64_t>(carry);
+            words[size++] = carry;
         }
     }
     return std::pair{words, size};
@@ -146,8 +148,8 @@ public:
 
 private:
     // The point (X : Z) given as X + Z and X - Z.
-    [[nodiscard, gnu::always_inline]] Point twice_from(std::uint64_t plus,
-                                                       std::uint64_t minus) const noexcept {
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point twice_from(std::uint64_t plus,
+                                                          std::uint64_t minus) const noexcept {
         const std::uint64_t plus2 = mod_.square(plus);
         const std::uint64_t minus2 = mod_.square(minus);
         const std::uint64_t four_xz = mod_.sub(plus2, minus2);
@@ -155,9 +157,9 @@ private:
                 mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
     }
 
-    [[nodiscard, gnu::always_inline]] Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
-                                                     std::uint64_t q_plus, std::uint64_t q_minus,
-                                                     Point difference) const noexcept {
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
+                                                        std::uint64_t q_plus, std::uint64_t q_minus,
+                                                        Point difference) const noexcept {
         const std::uint64_t u = mod_.mul(p_minus, q_plus);
         const std::uint64_t v = mod_.mul(p_plus, q_minus);
         const std::uint64_t x = mod_.square(mod_.add(u, v));
@@ -167,7 +169,7 @@ private:
 
     // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
     // The sum and the doubling share the sums and differences of the coordinates.
-    [[gnu::always_inline]] void step(Point& low, Point& high, Point p, bool bit) const noexcept {
+    TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
         const std::uint64_t low_plus = mod_.add(low.x, low.z);
         const std::uint64_t low_minus = mod_.sub(low.x, low.z);
         const std::uint64_t high_plus = mod_.add(high.x, high.z);
@@ -203,8 +205,7 @@ std::uint64_t invert_all(const Montgomery& mod, std::array<std::uint64_t, Size>&
         return running;
     }
     // (x R)^-1 in Montgomery form is x^-1 R = to_form(from_form(x R)^-1).
-    std::uint64_t inverse =
-        mod.to_form(static_cast<std::uint64_t>(inverse_mod(plain, mod.modulus())));
+    std::uint64_t inverse = mod.to_form(inverse_mod(plain, mod.modulus()));
     for (std::size_t i = count; i-- != 0;) {
         const std::uint64_t value = values[i];
         values[i] = i == 0 ? inverse : mod.mul(inverse, prefix[i - 1]);
@@ -285,7 +286,7 @@ std::uint64_t ecm(std::uint64_t n) noexcept {
             }
             continue;
         }
-        const std::uint64_t inverse = mod.to_form(static_cast<std::uint64_t>(inverse_mod(both, n)));
+        const std::uint64_t inverse = mod.to_form(inverse_mod(both, n));
         const Curve curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
         const Point q = curve.stage1(mod.mul(u3, mod.mul(inverse, a24_denominator)));
 

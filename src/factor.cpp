@@ -4,10 +4,9 @@
 #include "factor.hpp"
 
 #include <bit>
-#include <cmath>
 #include <limits>
-#include <utility>
 
+#include "arithmetic.hpp"
 #include "montgomery.hpp"
 #include "primes.hpp"
 #include "split.hpp"
@@ -118,35 +117,6 @@ void Factorization::multiply(std::uint64_t prime, unsigned exponent) noexcept {
     }
     powers_[i] = {prime, exponent};
     ++size_;
-}
-
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
-    // Stein's binary gcd: shifts and subtractions only.
-    if (a == 0 || b == 0) {
-        return a | b;
-    }
-    const int shift = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    while (b != 0) {
-        b >>= std::countr_zero(b);
-        if (a > b) {
-            std::swap(a, b);
-        }
-        b -= a;
-    }
-    return a << shift;
-}
-
-std::uint64_t isqrt(std::uint64_t n) noexcept {
-    // The double estimate is off by at most a few units; correct it in exact arithmetic.
-    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
-    while (u128{root} * root > n) {
-        --root;
-    }
-    while (u128{root + 1} * (root + 1) <= n) {
-        ++root;
-    }
-    return root;
 }
 
 bool is_prime(std::uint64_t n) noexcept {

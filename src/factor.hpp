@@ -39,10 +39,4 @@ private:
 /// The prime factorization of m; empty for m = 0 and m = 1.
 [[nodiscard]] Factorization factorize(std::uint64_t m) noexcept;
 
-/// Greatest common divisor; gcd(0, b) = b.
-[[nodiscard]] std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept;
-
-/// floor(sqrt(n)).
-[[nodiscard]] std::uint64_t isqrt(std::uint64_t n) noexcept;
-
 }  // namespace tricount::detail

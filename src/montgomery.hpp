@@ -8,20 +8,10 @@
 
 #include <cstdint>
 
+#include "arithmetic.hpp"
 #include "wide.hpp"
 
 namespace tricount::detail {
-
-/// The inverse of an odd a modulo 2^64.
-[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
-    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
-    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96.
-    std::uint64_t x = a;
-    for (int step = 0; step < 5; ++step) {
-        x *= 2 - a * x;
-    }
-    return x;
-}
 
 class Montgomery {
 public:
@@ -29,8 +19,14 @@ public:
     constexpr explicit Montgomery(std::uint64_t modulus) noexcept
         : n_(modulus),
           n_inverse_(inverse_mod_2_64(modulus)),
-          one_(static_cast<std::uint64_t>((u128{1} << 64U) % modulus)),
-          r_squared_(static_cast<std::uint64_t>(u128{one_} * one_ % modulus)) {}
+          one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
+        // R^2 mod n is 2^64 in form: from 2 in form, 2R, six squarings reach 2^(2^6).
+        std::uint64_t power = add(one_, one_);
+        for (int i = 0; i < 6; ++i) {
+            power = square(power);
+        }
+        r_squared_ = power;
+    }
 
     [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
     /// 1 in Montgomery form.
@@ -47,8 +43,8 @@ public:
 
     /// a, b below n in Montgomery form; result in Montgomery form, below n.
     [[nodiscard]] constexpr std::uint64_t mul(std::uint64_t a, std::uint64_t b) const noexcept {
-        const u128 t = u128{a} * b;
-        return reduce(static_cast<std::uint64_t>(t), static_cast<std::uint64_t>(t >> 64U));
+        const u128 t = wide_product(a, b);
+        return reduce(low_word(t), high_word(t));
     }
     [[nodiscard]] constexpr std::uint64_t square(std::uint64_t a) const noexcept {
         return mul(a, a);
@@ -84,14 +80,14 @@ private:
     [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
                                                  std::uint64_t hi) const noexcept {
         const std::uint64_t q = lo * n_inverse_;
-        const auto qn_hi = static_cast<std::uint64_t>((u128{q} * n_) >> 64U);
+        const std::uint64_t qn_hi = high_word(wide_product(q, n_));
         return hi >= qn_hi ? hi - qn_hi : hi - qn_hi + n_;
     }
 
     std::uint64_t n_;
-    std::uint64_t n_inverse_;  // n^-1 mod 2^64
-    std::uint64_t one_;        // 2^64 mod n
-    std::uint64_t r_squared_;  // 2^128 mod n
+    std::uint64_t n_inverse_;      // n^-1 mod 2^64
+    std::uint64_t one_;            // 2^64 mod n
+    std::uint64_t r_squared_ = 0;  // 2^128 mod n
 };
 
 }  // namespace tricount::detail

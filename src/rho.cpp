@@ -6,7 +6,7 @@
 // polynomial map modulo n, and x - y in form is (x - y) * 2^64, which has the same gcd with n.
 #include <algorithm>
 
-#include "factor.hpp"
+#include "arithmetic.hpp"
 #include "montgomery.hpp"
 #include "split.hpp"
 

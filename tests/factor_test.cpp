@@ -43,49 +43,6 @@ void expect_prime_factorization_of(std::uint64_t m, const Factors& factors) {
     EXPECT_EQ(product, oracle::u128{m});
 }
 
-std::uint64_t euclid_gcd(std::uint64_t a, std::uint64_t b) {
-    while (b != 0) {
-        a = std::exchange(b, a % b);
-    }
-    return a;
-}
-
-TEST(Gcd, AgreesWithEuclid) {
-    std::mt19937_64 random(3);
-    const std::vector<std::pair<std::uint64_t, std::uint64_t>> borders = {
-        {0, 0},
-        {0, 7},
-        {7, 0},
-        {1, UINT64_MAX},
-        {UINT64_MAX, UINT64_MAX - 1},
-        {1ULL << 63U, 1ULL << 40U},
-        {UINT64_MAX, 3 * 5 * 17}};
-    for (const auto& [a, b] : borders) {
-        EXPECT_EQ(gcd(a, b), euclid_gcd(a, b)) << a << ' ' << b;
-    }
-    for (int i = 0; i < 10'000; ++i) {
-        // Shared factors of two are common in the rho products; make them common here.
-        const unsigned shift = static_cast<unsigned>(i % 17);
-        const std::uint64_t a = random() << shift;
-        const std::uint64_t b = (random() >> static_cast<unsigned>(i % 50)) << shift;
-        ASSERT_EQ(gcd(a, b), euclid_gcd(a, b)) << a << ' ' << b;
-    }
-}
-
-TEST(Isqrt, IsTheFloorAtEveryBorder) {
-    EXPECT_EQ(isqrt(0), 0U);
-    EXPECT_EQ(isqrt(UINT64_MAX), 4294967295U);
-    for (std::uint64_t r : {1ULL, 2ULL, 3ULL, 94906265ULL, 94906266ULL, 3037000499ULL,
-                            3037000500ULL, 4294967291ULL, 4294967295ULL}) {
-        const std::uint64_t square = r * r;
-        EXPECT_EQ(isqrt(square), r);
-        EXPECT_EQ(isqrt(square - 1), r - 1);
-        if (r != 4294967295ULL) {
-            EXPECT_EQ(isqrt(square + 2 * r), r);  // (r + 1)^2 - 1
-        }
-    }
-}
-
 TEST(IsPrime, AgreesWithTheReferenceOnSmallNumbers) {
     for (std::uint64_t n = 0; n < 100'000; ++n) {
         ASSERT_EQ(is_prime(n), oracle::is_prime_by_trial(n)) << n;

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "oracle.hpp"
+
 namespace tricount::detail {
 namespace {
 
@@ -26,12 +28,6 @@ std::vector<std::uint64_t> odd_moduli() {
     return moduli;
 }
 
-TEST(Montgomery, InverseModTwoToThe64) {
-    for (const std::uint64_t n : odd_moduli()) {
-        EXPECT_EQ(n * inverse_mod_2_64(n), 1U) << n;
-    }
-}
-
 TEST(Montgomery, ArithmeticMatchesPlainRemainders) {
     std::mt19937_64 random(7);
     for (const std::uint64_t n : odd_moduli()) {
@@ -43,9 +39,10 @@ TEST(Montgomery, ArithmeticMatchesPlainRemainders) {
             const std::uint64_t b = i % 7 == 0 ? n - 1 : random() % n;
             const std::uint64_t fa = mod.to_form(a);
             const std::uint64_t fb = mod.to_form(b);
-            ASSERT_EQ(mod.from_form(mod.mul(fa, fb)), u128{a} * b % n) << n << ' ' << a << ' ' << b;
-            ASSERT_EQ(mod.from_form(mod.add(fa, fb)), (u128{a} + b) % n);
-            ASSERT_EQ(mod.from_form(mod.sub(fa, fb)), (u128{a} + n - b) % n);
+            ASSERT_EQ(mod.from_form(mod.mul(fa, fb)), oracle::mulmod(a, b, n))
+                << n << ' ' << a << ' ' << b;
+            ASSERT_EQ(mod.from_form(mod.add(fa, fb)), (oracle::u128{a} + b) % n);
+            ASSERT_EQ(mod.from_form(mod.sub(fa, fb)), (oracle::u128{a} + n - b) % n);
         }
     }
 }
@@ -60,9 +57,9 @@ TEST(Montgomery, PowerMatchesRepeatedSquaring) {
         std::uint64_t power = base;
         for (std::uint64_t e = exponent; e != 0; e >>= 1U) {
             if ((e & 1U) != 0) {
-                expected = static_cast<std::uint64_t>(u128{expected} * power % n);
+                expected = oracle::mulmod(expected, power, n);
             }
-            power = static_cast<std::uint64_t>(u128{power} * power % n);
+            power = oracle::mulmod(power, power, n);
         }
         EXPECT_EQ(mod.from_form(mod.pow(mod.to_form(base), exponent)), expected) << n;
         EXPECT_EQ(mod.from_form(mod.pow(mod.to_form(base), 0)), 1 % n);

@@ -3,19 +3,178 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <compare>
 #include <cstdint>
 #include <random>
 
 namespace tricount::oracle {
 
+/// An unsigned 128-bit integer bit by bit, for compilers that have none: shift-and-add
+/// products and restoring division, the schoolbook methods in base 2.
+class Wide {
+public:
+    constexpr Wide() = default;
+    constexpr Wide(std::uint64_t low) : low_(low) {}  // a 64-bit value is a 128-bit one
+    constexpr Wide(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
+
+    [[nodiscard]] constexpr std::uint64_t high() const { return high_; }
+    [[nodiscard]] constexpr std::uint64_t low() const { return low_; }
+    constexpr explicit operator std::uint64_t() const { return low_; }
+    [[nodiscard]] constexpr bool bit(unsigned i) const {
+        return (((i < 64 ? low_ : high_) >> (i % 64)) & 1U) != 0;
+    }
+
+    friend constexpr auto operator<=>(const Wide&, const Wide&) = default;  // high word first
+    friend constexpr bool operator==(const Wide&, const Wide&) = default;
+
+private:
+    std::uint64_t high_ = 0;
+    std::uint64_t low_ = 0;
+};
+
+[[nodiscard]] constexpr Wide operator+(Wide a, Wide b) {
+    const std::uint64_t low = a.low() + b.low();
+    return {a.high() + b.high() + (low < a.low() ? 1U : 0U), low};
+}
+
+[[nodiscard]] constexpr Wide operator-(Wide a, Wide b) {
+    return {a.high() - b.high() - (a.low() < b.low() ? 1U : 0U), a.low() - b.low()};
+}
+
+[[nodiscard]] constexpr Wide operator<<(Wide a, unsigned shift) {
+    for (; shift != 0; --shift) {
+        a = {(a.high() << 1U) | (a.low() >> 63U), a.low() << 1U};
+    }
+    return a;
+}
+
+[[nodiscard]] constexpr Wide operator>>(Wide a, unsigned shift) {
+    for (; shift != 0; --shift) {
+        a = {a.high() >> 1U, (a.low() >> 1U) | (a.high() << 63U)};
+    }
+    return a;
+}
+
+[[nodiscard]] constexpr Wide operator*(Wide a, Wide b) {
+    Wide product;
+    for (unsigned i = 0; i < 128; ++i) {
+        if (b.bit(i)) {
+            product = product + (a << i);
+        }
+    }
+    return product;
+}
+
+/// a / b and a % b for 0 < b < 2^127, so that the running remainder, below b, can be doubled.
+constexpr Wide divide(Wide a, Wide b, Wide& remainder) {
+    Wide quotient;
+    remainder = 0;
+    for (unsigned i = 128; i-- != 0;) {
+        remainder = (remainder << 1U) + Wide{a.bit(i) ? 1U : 0U};
+        quotient = quotient << 1U;
+        if (remainder >= b) {
+            remainder = remainder - b;
+            quotient = quotient + 1;
+        }
+    }
+    return quotient;
+}
+
+[[nodiscard]] constexpr Wide operator/(Wide a, Wide b) {
+    Wide remainder;
+    return divide(a, b, remainder);
+}
+
+[[nodiscard]] constexpr Wide operator%(Wide a, Wide b) {
+    Wide remainder;
+    divide(a, b, remainder);
+    return remainder;
+}
+
+constexpr Wide& operator+=(Wide& a, Wide b) { return a = a + b; }
+constexpr Wide& operator*=(Wide& a, Wide b) { return a = a * b; }
+
+#if defined(__SIZEOF_INT128__)
+// Where the compiler has a 128-bit type the tests use it: fast, and no code of ours.
 __extension__ typedef unsigned __int128 u128;
+#else
+using u128 = Wide;
+#endif
+
+/// a * b mod n for n >= 1, with a 32-bit-digit long division where there is no 128-bit type.
+[[nodiscard]] constexpr std::uint64_t mulmod_by_digits(std::uint64_t a, std::uint64_t b,
+                                                       std::uint64_t n) {
+    a %= n;
+    b %= n;
+    // The product as four 32-bit digits, schoolbook.
+    constexpr std::uint64_t digit = 0xFFFFFFFFU;
+    std::array<std::uint64_t, 4> product{};
+    for (unsigned i = 0; i < 2; ++i) {
+        std::uint64_t carry = 0;
+        for (unsigned j = 0; j < 2; ++j) {
+            const std::uint64_t t =
+                ((a >> (32 * i)) & digit) * ((b >> (32 * j)) & digit) + product[i + j] + carry;
+            product[i + j] = t & digit;
+            carry = t >> 32U;
+        }
+        product[i + 2] = carry;
+    }
+    // Long division by n, one 32-bit digit at a time (Knuth's algorithm D, as in Hacker's
+    // Delight's divlu): n and the product are shifted so that n's top bit is set, which
+    // keeps each estimated quotient digit at most two too large.
+    const auto shift = static_cast<unsigned>(std::countl_zero(n));
+    const std::uint64_t v = n << shift;
+    const std::uint64_t v_high = v >> 32U;
+    const std::uint64_t v_low = v & digit;
+    // The product shifted as well, a 192-bit number top:middle:bottom.
+    const std::uint64_t low = product[0] | (product[1] << 32U);
+    const std::uint64_t high = product[2] | (product[3] << 32U);
+    const std::uint64_t top = shift == 0 ? 0 : high >> (64 - shift);
+    const std::uint64_t middle = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+    const std::uint64_t bottom = low << shift;
+    // The remainder so far, r < v, then the digits still to bring down, lowest first. As the
+    // product is below n^2 < n 2^64, its top two digits are below v.
+    const std::array<std::uint64_t, 3> u = {bottom & digit, bottom >> 32U, middle & digit};
+    std::uint64_t r = (top << 32U) | (middle >> 32U);
+    for (unsigned i = 3; i-- != 0;) {
+        // The digit q of (r * 2^32 + u[i]) / v, from r / v_high, then corrected until
+        // q v <= r * 2^32 + u[i]: with a divisor of two digits that test is exact.
+        std::uint64_t q = r / v_high;
+        std::uint64_t rhat = r - q * v_high;
+        while (q > digit || q * v_low > ((rhat << 32U) | u[i])) {
+            --q;
+            rhat += v_high;
+            if (rhat > digit) {
+                break;
+            }
+        }
+        r = ((r << 32U) | u[i]) - q * v;  // exact modulo 2^64, and below v
+    }
+    return r >> shift;
+}
+
+/// a * b mod n for n >= 1.
+[[nodiscard]] constexpr std::uint64_t mulmod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+#if defined(__SIZEOF_INT128__)
+    return static_cast<std::uint64_t>(u128{a} * b % n);
+#else
+    return mulmod_by_digits(a, b, n);
+#endif
+}
 
 /// T(i) = i(i+1)/2, exact: it never exceeds 2^127.
 [[nodiscard]] constexpr u128 triangular(std::uint64_t i) { return u128{i} * (u128{i} + 1) / 2; }
 
-/// Whether m divides T(i); no positive number is a multiple of 0.
+/// Whether m divides T(i); no positive number is a multiple of 0. T(i) is the product of
+/// the even one of i and i + 1, halved, and the other: exact, and reduced modulo m.
 [[nodiscard]] constexpr bool divides_triangular(std::uint64_t m, std::uint64_t i) {
-    return m != 0 && triangular(i) % m == 0;
+    if (m == 0) {
+        return false;
+    }
+    const std::uint64_t half_even = i % 2 == 0 ? i / 2 : i / 2 + 1;
+    const std::uint64_t odd = i % 2 == 0 ? i + 1 : i;
+    return mulmod(half_even, odd, m) == 0;
 }
 
 /// The i in (from, to] for which m divides T(i), by testing each one.
@@ -50,9 +209,9 @@ __extension__ typedef unsigned __int128 u128;
     return true;
 }
 
-/// Miller-Rabin with plain 128-bit remainders and the twelve primes up to 37 as bases,
-/// which no composite below 3.3e24 passes together (Sorenson and Webster, Math. Comp. 86
-/// (2017)); so exact for every 64-bit n.
+/// Miller-Rabin with plain remainders and the twelve primes up to 37 as bases, which no
+/// composite below 3.3e24 passes together (Sorenson and Webster, Math. Comp. 86 (2017));
+/// so exact for every 64-bit n.
 [[nodiscard]] constexpr bool is_prime_reference(std::uint64_t n) {
     constexpr std::array<std::uint64_t, 12> bases = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
     if (n < 2) {
@@ -63,9 +222,6 @@ __extension__ typedef unsigned __int128 u128;
             return n == p;
         }
     }
-    const auto mulmod = [n](std::uint64_t a, std::uint64_t b) {
-        return static_cast<std::uint64_t>(u128{a} * b % n);
-    };
     std::uint64_t odd = n - 1;
     unsigned twos = 0;
     while (odd % 2 == 0) {
@@ -77,16 +233,16 @@ __extension__ typedef unsigned __int128 u128;
         std::uint64_t power = base;
         for (std::uint64_t e = odd; e != 0; e /= 2) {
             if (e % 2 == 1) {
-                x = mulmod(x, power);
+                x = mulmod(x, power, n);
             }
-            power = mulmod(power, power);
+            power = mulmod(power, power, n);
         }
         if (x == 1 || x == n - 1) {
             continue;
         }
         bool witness = true;
         for (unsigned i = 1; i < twos && witness; ++i) {
-            x = mulmod(x, x);
+            x = mulmod(x, x, n);
             witness = x != n - 1;
         }
         if (witness) {
@@ -123,9 +279,9 @@ template <typename Residues>
     std::uint64_t power = b % p;
     for (std::uint64_t e = p - 2; e != 0; e /= 2) {
         if (e % 2 == 1) {
-            result = static_cast<std::uint64_t>(u128{result} * power % p);
+            result = mulmod(result, power, p);
         }
-        power = static_cast<std::uint64_t>(u128{power} * power % p);
+        power = mulmod(power, power, p);
     }
     return result;
 }

@@ -4,9 +4,113 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <vector>
 
 namespace tricount::oracle {
 namespace {
+
+std::vector<std::uint64_t> borders_and_random(unsigned count) {
+    std::vector<std::uint64_t> values = {
+        0, 1, 2, 3, 0xFFFFFFFFU, 1ULL << 32U, 1ULL << 63U, UINT64_MAX - 1, UINT64_MAX};
+    std::mt19937_64 random(count);
+    for (unsigned i = 0; i < count; ++i) {
+        values.push_back(random() >> (i % 64));
+    }
+    return values;
+}
+
+// The bit-by-bit integer against hand-worked values, and against the compiler's own
+// where it has one.
+TEST(Oracle, BitByBitIntegerHandWorked) {
+    const Wide top = Wide{UINT64_MAX, UINT64_MAX};
+    EXPECT_EQ(Wide{UINT64_MAX} * UINT64_MAX, Wide(UINT64_MAX - 1, 1));  // 2^128 - 2^65 + 1
+    EXPECT_EQ(top + 1, Wide{0});
+    EXPECT_EQ(Wide{0} - 1, top);
+    EXPECT_EQ(Wide{1} << 100U, Wide(1ULL << 36U, 0));
+    EXPECT_EQ(top >> 127U, Wide{1});
+    // 2^128 - 1 = (2^64 - 1)(2^64 + 1)
+    EXPECT_EQ(top / Wide(1, 1), Wide{UINT64_MAX});
+    EXPECT_EQ(top % Wide(1, 1), Wide{0});
+    EXPECT_EQ(top % 10, Wide{5});  // 340282366920938463463374607431768211455
+    EXPECT_EQ(Wide{100} / 7, Wide{14});
+    EXPECT_LT(Wide(0, UINT64_MAX), Wide(1, 0));
+}
+
+#if defined(__SIZEOF_INT128__)
+TEST(Oracle, BitByBitIntegerAgreesWithTheCompilers) {
+    const auto same = [](Wide a, u128 b) {
+        return a.high() == static_cast<std::uint64_t>(b >> 64U) &&
+               a.low() == static_cast<std::uint64_t>(b);
+    };
+    const std::vector<std::uint64_t> values = borders_and_random(40);
+    for (const std::uint64_t x : values) {
+        for (const std::uint64_t y : values) {
+            const Wide a(x, y);
+            const u128 wide_a = (u128{x} << 64U) + y;
+            const std::uint64_t b = (y >> (x % 64)) | 1U;
+            const auto right = static_cast<unsigned>(y % 128);
+            const auto left = static_cast<unsigned>(x % 128);
+            ASSERT_TRUE(same(a + b, wide_a + b));
+            ASSERT_TRUE(same(a - b, wide_a - b));
+            ASSERT_TRUE(same(a * b, wide_a * b));
+            ASSERT_TRUE(same(a / b, wide_a / b));
+            ASSERT_TRUE(same(a % b, wide_a % b));
+            ASSERT_TRUE(same(a >> right, wide_a >> right));
+            ASSERT_TRUE(same(a << left, wide_a << left));
+        }
+    }
+}
+
+TEST(Oracle, MulmodByDigitsAgreesWithTheCompilers) {
+    std::mt19937_64 random(97);
+    for (int i = 0; i < 200'000; ++i) {
+        const std::uint64_t n = (random() >> (i % 64)) | 1U << (i % 2);
+        const std::uint64_t a = random();
+        const std::uint64_t b = random() >> (i % 7);
+        ASSERT_EQ(mulmod_by_digits(a, b, n), static_cast<std::uint64_t>(u128{a} * b % n))
+            << a << ' ' << b << ' ' << n;
+    }
+}
+#endif
+
+// The digit-by-digit product and remainder, which stands in for the compiler's 128-bit
+// type where there is none, against the bit-by-bit one.
+TEST(Oracle, MulmodByDigitsAgreesWithBitByBit) {
+    const std::vector<std::uint64_t> values = borders_and_random(60);
+    for (const std::uint64_t n : values) {
+        if (n == 0) {
+            continue;
+        }
+        for (const std::uint64_t a : values) {
+            const std::uint64_t b = a ^ n;
+            ASSERT_EQ(mulmod_by_digits(a, b, n),
+                      static_cast<std::uint64_t>(Wide{a % n} * (b % n) % n))
+                << a << ' ' << b << ' ' << n;
+            ASSERT_EQ(mulmod(a, b, n), mulmod_by_digits(a, b, n));
+        }
+    }
+}
+
+TEST(Oracle, DivisibilityOfTheExactTriangularNumber) {
+    for (std::uint64_t m = 1; m < 60; ++m) {
+        for (std::uint64_t i = 0; i < 200; ++i) {
+            ASSERT_EQ(divides_triangular(m, i), i * (i + 1) / 2 % m == 0) << i << ' ' << m;
+        }
+    }
+    // T(2^32) = 2^31 (2^32 + 1), past 64-bit products; T(2^64 - 1) = (2^64 - 1) 2^63
+    EXPECT_TRUE(divides_triangular(4294967297ULL * 2147483648ULL, 1ULL << 32U));
+    EXPECT_FALSE(divides_triangular(4294967297ULL * 2147483648ULL, (1ULL << 32U) - 1));
+    EXPECT_TRUE(divides_triangular(1ULL << 63U, UINT64_MAX));
+    EXPECT_TRUE(divides_triangular(UINT64_MAX, UINT64_MAX));
+    EXPECT_TRUE(divides_triangular(UINT64_MAX, UINT64_MAX - 1));
+    EXPECT_FALSE(divides_triangular(UINT64_MAX, UINT64_MAX - 2));  // T(m - 2) = 1 (mod m)
+    for (std::uint64_t i = UINT64_MAX - 50; i != 0; ++i) {
+        for (const std::uint64_t m : {3ULL, 1ULL << 62U, 18446743979220271189ULL}) {
+            ASSERT_EQ(divides_triangular(m, i), triangular(i) % m == 0) << i << ' ' << m;
+        }
+    }
+}
 
 TEST(Oracle, TriangularNumbersAreExactPastTwoToThe64) {
     EXPECT_EQ(triangular(0), 0U);

@@ -2,8 +2,8 @@
 // the exact bytes of "problem.out", the exit status, and that the console stays silent.
 //
 // TRICOUNT_PROGRAM names the binary (default: the one just built), TRICOUNT_LAUNCHER an
-// optional program to start it with (an emulator), and TRICOUNT_LINE_END=crlf the line
-// ending the platform's text mode writes.
+// optional command to start it with (an emulator, its words separated by spaces), and
+// TRICOUNT_LINE_END=crlf the line ending the platform's text mode writes.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +29,10 @@ std::string environment_or(const char* name, const std::string& fallback) {
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-std::string line_end() {
-    return environment_or("TRICOUNT_LINE_END", "lf") == "crlf" ? "\r\n" : "\n";
+// The whole of "problem.out" for a count: its digits and the platform's line ending.
+std::string count_line(std::string digits) {
+    digits += environment_or("TRICOUNT_LINE_END", "lf") == "crlf" ? "\r\n" : "\n";
+    return digits;
 }
 
 std::optional<std::string> read_file(const fs::path& path) {
@@ -79,8 +81,9 @@ struct Outcome {
 // Runs the program in folder.work() with the given arguments.
 Outcome run_program(const TemporaryFolder& folder, const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> command;
-    if (const std::string launcher = environment_or("TRICOUNT_LAUNCHER", ""); !launcher.empty()) {
-        command.push_back(launcher);
+    std::istringstream launcher(environment_or("TRICOUNT_LAUNCHER", ""));
+    for (std::string word; launcher >> word;) {
+        command.push_back(word);
     }
     command.push_back(environment_or("TRICOUNT_PROGRAM", TRICOUNT_PROGRAM_PATH));
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -185,7 +188,7 @@ TEST_P(Inputs, WriteTheCountAndOneLineBreak) {
     }
     const Outcome outcome = run_program(folder);
     expect_silent_success(outcome);
-    EXPECT_EQ(outcome.output, GetParam().count + line_end());
+    EXPECT_EQ(outcome.output, count_line(GetParam().count));
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, Inputs, ::testing::ValuesIn(input_cases),
@@ -197,7 +200,7 @@ TEST(Program, ReplacesALongerOldOutputWhole) {
     write_file(folder.work() / "problem.out", "123456789\nleft over from an earlier run\n");
     const Outcome outcome = run_program(folder);
     expect_silent_success(outcome);
-    EXPECT_EQ(outcome.output, "6" + line_end());
+    EXPECT_EQ(outcome.output, count_line("6"));
 }
 
 TEST(Program, LeavesItsInputAlone) {
@@ -212,7 +215,7 @@ TEST(Program, IgnoresItsArguments) {
     write_file(folder.work() / "problem.in", "100 7\n");
     const Outcome outcome = run_program(folder, {"--help", "problem.in", "-1"});
     expect_silent_success(outcome);
-    EXPECT_EQ(outcome.output, "28" + line_end());
+    EXPECT_EQ(outcome.output, count_line("28"));
 }
 
 TEST(Program, StaysSilentWhenTheOutputCannotBeCreated) {
@@ -235,7 +238,7 @@ TEST(Program, AnswersTheHardestDivisorAtTheTopOfTheRange) {
     ASSERT_TRUE(outcome.output.has_value());
     // Hits are i = 0, -1, r, -1 - r (mod m) with r = 0 (mod 2^32 - 17), -1 (mod 2^32 - 5):
     // below n lie m, m - 1, r and m - 1 - r, and the next, 2m - 1, lies past it.
-    EXPECT_EQ(outcome.output, "4" + line_end());
+    EXPECT_EQ(outcome.output, count_line("4"));
 }
 
 }  // namespace

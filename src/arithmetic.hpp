@@ -1,0 +1,80 @@
+// The small integer helpers everything else builds on: greatest common divisor, integer
+// square root and modular inverses, all on 64-bit words.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace tricount::detail {
+
+/// Greatest common divisor; gcd(0, b) = b.
+[[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
+    // Stein's binary gcd: shifts and subtractions only.
+    if (a == 0 || b == 0) {
+        return a | b;
+    }
+    const int shift = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    while (b != 0) {
+        b >>= std::countr_zero(b);
+        if (a > b) {
+            std::swap(a, b);
+        }
+        b -= a;
+    }
+    return a << shift;
+}
+
+/// floor(sqrt(n)).
+[[nodiscard]] inline std::uint64_t isqrt(std::uint64_t n) noexcept {
+    // The double estimate is off by a unit at most. Held below 2^32, its square fits 64 bits;
+    // then corrected in exact arithmetic.
+    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
+    std::uint64_t root =
+        std::min(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n))), max_root);
+    while (root * root > n) {
+        --root;
+    }
+    while (root < max_root && (root + 1) * (root + 1) <= n) {
+        ++root;
+    }
+    return root;
+}
+
+/// The inverse of an odd a modulo 2^64.
+[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
+    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
+    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96.
+    std::uint64_t x = a;
+    for (int step = 0; step < 5; ++step) {
+        x *= 2 - a * x;
+    }
+    return x;
+}
+
+/// a^-1 mod modulus, in [0, modulus), for modulus >= 2 and a coprime to it; 0 when they share
+/// a factor. Extended Euclid on magnitudes: the coefficients t_i with r_i = +-t_i a
+/// (mod modulus) alternate in sign, so t_(i+1) = t_(i-1) + q_i t_i, and t_(i+1) <=
+/// modulus / r_i keeps them below 2^64 without a sign bit.
+[[nodiscard]] constexpr std::uint64_t inverse_mod(std::uint64_t a, std::uint64_t modulus) noexcept {
+    std::uint64_t r0 = modulus;
+    std::uint64_t r1 = a % modulus;
+    std::uint64_t t0 = 0;
+    std::uint64_t t1 = 1;
+    bool negative = false;  // r1 = -t1 a rather than t1 a
+    while (r1 > 1) {
+        const std::uint64_t quotient = r0 / r1;
+        r0 = std::exchange(r1, r0 - quotient * r1);
+        t0 = std::exchange(t1, t0 + quotient * t1);
+        negative = !negative;
+    }
+    if (r1 == 0) {
+        return 0;
+    }
+    return negative ? modulus - t1 : t1;
+}
+
+}  // namespace tricount::detail

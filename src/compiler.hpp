@@ -1,0 +1,26 @@
+// What the compiler offers beyond standard C++, each behind a feature test, all in one place.
+// Everything else in tricount is standard C++20 and builds with any conforming compiler.
+#pragma once
+
+// unsigned __int128, a GCC and Clang extension on 64-bit targets: the fastest 64x64 -> 128
+// product. TRICOUNT_PORTABLE forces the standard C++ path where it exists too, so that path
+// is built and tested everywhere.
+#if defined(__SIZEOF_INT128__) && !defined(TRICOUNT_PORTABLE)
+#define TRICOUNT_HAS_INT128 1
+#else
+#define TRICOUNT_HAS_INT128 0
+#endif
+
+// Forced inlining, for the few small steps of the inner loops that compilers would
+// otherwise leave as calls. Spelled only where the compiler knows the attribute: Visual C++
+// warns on attributes it does not know.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::always_inline)
+#define TRICOUNT_ALWAYS_INLINE [[gnu::always_inline]]
+#elif __has_cpp_attribute(msvc::forceinline)
+#define TRICOUNT_ALWAYS_INLINE [[msvc::forceinline]]
+#endif
+#endif
+#ifndef TRICOUNT_ALWAYS_INLINE
+#define TRICOUNT_ALWAYS_INLINE
+#endif

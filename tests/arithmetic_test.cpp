@@ -1,0 +1,106 @@
+#include "arithmetic.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+std::uint64_t euclid_gcd(std::uint64_t a, std::uint64_t b) {
+    while (b != 0) {
+        a = std::exchange(b, a % b);
+    }
+    return a;
+}
+
+TEST(Gcd, AgreesWithEuclid) {
+    std::mt19937_64 random(3);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> borders = {
+        {0, 0},
+        {0, 7},
+        {7, 0},
+        {1, UINT64_MAX},
+        {UINT64_MAX, UINT64_MAX - 1},
+        {1ULL << 63U, 1ULL << 40U},
+        {UINT64_MAX, 3 * 5 * 17}};
+    for (const auto& [a, b] : borders) {
+        EXPECT_EQ(gcd(a, b), euclid_gcd(a, b)) << a << ' ' << b;
+    }
+    for (int i = 0; i < 10'000; ++i) {
+        // Shared factors of two are common in the rho products; make them common here.
+        const unsigned shift = static_cast<unsigned>(i % 17);
+        const std::uint64_t a = random() << shift;
+        const std::uint64_t b = (random() >> static_cast<unsigned>(i % 50)) << shift;
+        ASSERT_EQ(gcd(a, b), euclid_gcd(a, b)) << a << ' ' << b;
+    }
+}
+
+TEST(Isqrt, IsTheFloorAtEveryBorder) {
+    EXPECT_EQ(isqrt(0), 0U);
+    EXPECT_EQ(isqrt(UINT64_MAX), 4294967295U);
+    for (std::uint64_t r : {1ULL, 2ULL, 3ULL, 94906265ULL, 94906266ULL, 3037000499ULL,
+                            3037000500ULL, 4294967291ULL, 4294967295ULL}) {
+        const std::uint64_t square = r * r;
+        EXPECT_EQ(isqrt(square), r);
+        EXPECT_EQ(isqrt(square - 1), r - 1);
+        if (r != 4294967295ULL) {
+            EXPECT_EQ(isqrt(square + 2 * r), r);  // (r + 1)^2 - 1
+        }
+    }
+}
+
+TEST(InverseModTwoToThe64, InvertsOddNumbers) {
+    std::mt19937_64 random(13);
+    std::vector<std::uint64_t> odd = {
+        1, 3, 5, 255, 4294967291, 4294967297, 1ULL << 63U | 1U, UINT64_MAX};
+    for (int i = 0; i < 1'000; ++i) {
+        odd.push_back(random() | 1U);
+    }
+    for (const std::uint64_t a : odd) {
+        EXPECT_EQ(a * inverse_mod_2_64(a), 1U) << a;
+    }
+}
+
+TEST(InverseMod, EveryUnitOfSmallModuli) {
+    for (std::uint64_t modulus = 2; modulus < 300; ++modulus) {
+        for (std::uint64_t a = 0; a < modulus; ++a) {
+            const std::uint64_t inverse = inverse_mod(a, modulus);
+            if (euclid_gcd(a, modulus) == 1) {
+                ASSERT_EQ(a * inverse % modulus, 1U) << a << " mod " << modulus;
+            } else {
+                ASSERT_EQ(inverse, 0U) << a << " mod " << modulus;
+            }
+        }
+    }
+}
+
+TEST(InverseMod, ModuliUpToTwoToThe64) {
+    std::mt19937_64 random(31);
+    // 2^64 - 59 and 2^32 - 5 are prime; 2^64 - 1 = 3 * 5 * 17 * 257 * 641 * 65537 * 6700417.
+    const std::vector<std::uint64_t> moduli = {UINT64_MAX - 58, 4294967291, UINT64_MAX,
+                                               1ULL << 63U};
+    std::vector<std::uint64_t> values = {0, 1, 2, UINT64_MAX - 1, UINT64_MAX};
+    for (int i = 0; i < 2'000; ++i) {
+        values.push_back(random() >> static_cast<unsigned>(i % 64));
+    }
+    for (const std::uint64_t a : values) {
+        for (const std::uint64_t modulus : moduli) {
+            const std::uint64_t inverse = inverse_mod(a, modulus);
+            if (euclid_gcd(a, modulus) == 1) {
+                ASSERT_LT(inverse, modulus);
+                ASSERT_EQ(oracle::mulmod(a, inverse, modulus), 1U) << a << " mod " << modulus;
+            } else {
+                ASSERT_EQ(inverse, 0U) << a << " mod " << modulus;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tricount::detail

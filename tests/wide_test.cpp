@@ -1,0 +1,97 @@
+// The standard C++ 128-bit integer against the oracle's (the compiler's own where it has
+// one), and the path this build chose against both.
+#include "wide.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+using Words = std::pair<std::uint64_t, std::uint64_t>;  // high, low
+
+Words words(Uint128 x) { return {x.high(), x.low()}; }
+
+Words words(oracle::u128 x) {
+    return {static_cast<std::uint64_t>(x >> 64U), static_cast<std::uint64_t>(x)};
+}
+
+oracle::u128 from_words(std::uint64_t high, std::uint64_t low) {
+    return (oracle::u128{high} << 64U) + low;
+}
+
+// Every value that sits on a carry: 0, 1, 2^32 +- 1, 2^63, 2^64 - 1 and their neighbours,
+// then random values of every size.
+std::vector<std::uint64_t> values() {
+    std::vector<std::uint64_t> result = {0,
+                                         1,
+                                         2,
+                                         0xFFFFFFFFU,
+                                         0x100000000U,
+                                         0x100000001U,
+                                         (1ULL << 63U) - 1,
+                                         1ULL << 63U,
+                                         (1ULL << 63U) + 1,
+                                         UINT64_MAX - 1,
+                                         UINT64_MAX};
+    std::mt19937_64 random(128);
+    for (int i = 0; i < 120; ++i) {
+        result.push_back(random() >> static_cast<unsigned>(i % 64));
+    }
+    return result;
+}
+
+TEST(Uint128, ProductsAgreeWithTheOracle) {
+    const std::vector<std::uint64_t> all = values();
+    for (const std::uint64_t a : all) {
+        for (const std::uint64_t b : all) {
+            const Words expected = words(oracle::u128{a} * b);
+            ASSERT_EQ(words(Uint128::product(a, b)), expected) << a << " * " << b;
+            const u128 chosen = wide_product(a, b);
+            ASSERT_EQ(Words(high_word(chosen), low_word(chosen)), expected) << a << " * " << b;
+        }
+    }
+}
+
+TEST(Uint128, TheLargestProductIsTwoToThe128MinusTwoToThe65PlusOne) {
+    EXPECT_EQ(words(Uint128::product(UINT64_MAX, UINT64_MAX)), Words(UINT64_MAX - 1, 1));
+}
+
+TEST(Uint128, SumsDifferencesAndOrderAgreeWithTheOracle) {
+    const std::vector<std::uint64_t> all = values();
+    std::mt19937_64 random(65);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            // High words from the same borders, so that carries cross both halves and wrap.
+            const std::uint64_t a_high = all[(i * 7 + j) % all.size()];
+            const std::uint64_t b_high = all[(j * 5 + i) % all.size()];
+            const Uint128 a(a_high, all[i]);
+            const Uint128 b(b_high, all[j]);
+            const oracle::u128 wide_a = from_words(a_high, all[i]);
+            const oracle::u128 wide_b = from_words(b_high, all[j]);
+            ASSERT_EQ(words(a + b), words(wide_a + wide_b));
+            ASSERT_EQ(words(a - b), words(wide_a - wide_b));
+            ASSERT_EQ(a < b, wide_a < wide_b);
+            ASSERT_EQ(a == b, wide_a == wide_b);
+            ASSERT_EQ(a >= b, wide_a >= wide_b);
+        }
+    }
+    EXPECT_EQ(words(Uint128(UINT64_MAX, UINT64_MAX) + 1), Words(0, 0));
+    EXPECT_EQ(words(Uint128(0) - 1), Words(UINT64_MAX, UINT64_MAX));
+    EXPECT_EQ(words(Uint128(1, 0) - 1), Words(0, UINT64_MAX));
+}
+
+TEST(Uint128, ConvertsFrom64Bits) {
+    const Uint128 x = std::uint64_t{42};
+    EXPECT_EQ(words(x), Words(0, 42));
+    EXPECT_EQ(words(Uint128{}), Words(0, 0));
+}
+
+}  // namespace
+}  // namespace tricount::detail
