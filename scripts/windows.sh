@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows console program: cross-built with MinGW-w64 (static), then the end-to-end
-# tests run it under Wine, expecting CR LF line ends in problem.out.
+# The Windows console programs, cross-built with MinGW-w64 (static): the 64-bit one through
+# every end-to-end test under Wine, expecting CR LF line ends in problem.out; the 32-bit one
+# built only, as 32-bit Wine needs a kernel that runs 32-bit x86 code, which this one lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,7 @@ wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$' || true)
 [[ -x "$wine" ]] || { echo "windows: needs Debian's wine64 package" >&2; exit 1; }
 
 cmake --workflow --preset windows
+cmake --workflow --preset windows-i686
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target program_test
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The standard C++ path, forced where the compiler has unsigned __int128 too: every test
+# passes with -pedantic-errors, the library and program sources never name __int128 once
+# preprocessed, and compiler-specific spellings stay behind the feature tests in compiler.hpp.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --workflow --preset portable
+
+status=0
+for source in src/*.cpp; do
+    # Line markers name the file each line comes from; only our own files count.
+    if ! g++ -std=c++20 -pedantic-errors -DTRICOUNT_PORTABLE -Isrc -Iinclude -E "$source" |
+        awk '/^# [0-9]+ "/ { file = $3; next }
+             /__int128/ && file ~ /^"(src|include)\// { print "portable: " file ": " $0; found = 1 }
+             END { exit found }'; then
+        status=1
+    fi
+done
+
+# Attributes and builtins of one compiler are spelled only where they are feature-tested.
+if grep -nE '__int128|__extension__|__attribute__|__builtin|gnu::|msvc::|__forceinline' \
+    src/*.cpp src/*.hpp include/tricount/*.hpp | grep -vE '^src/(compiler|wide)\.hpp:'; then
+    echo "portable: compiler-specific code outside src/compiler.hpp and src/wide.hpp" >&2
+    status=1
+fi
+exit "$status"
