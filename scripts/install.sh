@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# cmake --install of the release build into a temporary prefix, then a separate project
-# (tests/downstream) finds it with find_package, links tricount::core and checks answers.
+# cmake --install of the release build into a temporary prefix, then the library is used as
+# another project would: tests/downstream finds it with find_package and links tricount::core,
+# and the same program builds again from `pkg-config --cflags --libs tricount` alone. The
+# manual page is where man looks for it and reads cleanly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,9 +13,24 @@ trap 'rm -rf "$prefix" "$downstream"' EXIT
 cmake --workflow --preset release
 cmake --install build/release --prefix "$prefix"
 for file in bin/tricount include/tricount/count.hpp lib/libtricount.a \
-    lib/cmake/tricount/tricountConfig.cmake lib/cmake/tricount/tricountConfigVersion.cmake; do
+    lib/cmake/tricount/tricountConfig.cmake lib/cmake/tricount/tricountConfigVersion.cmake \
+    lib/pkgconfig/tricount.pc share/man/man1/tricount.1; do
     [[ -f "$prefix/$file" ]] || { echo "install: $file is missing" >&2; exit 1; }
 done
-cmake -S tests/downstream -B "$downstream" -DCMAKE_PREFIX_PATH="$prefix"
-cmake --build "$downstream"
-"$downstream/downstream"
+
+echo "install: find_package(tricount)"
+cmake -S tests/downstream -B "$downstream/cmake" -DCMAKE_PREFIX_PATH="$prefix"
+cmake --build "$downstream/cmake"
+"$downstream/cmake/downstream"
+
+echo "install: pkg-config --cflags --libs tricount"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tricount)
+echo "install: g++ -std=c++20 tests/downstream/main.cpp $flags"
+# shellcheck disable=SC2086 # the flags are words to split
+g++ -std=c++20 tests/downstream/main.cpp $flags -o "$downstream/pkg-config-consumer"
+"$downstream/pkg-config-consumer"
+
+echo "install: man tricount"
+page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man tricount)
+grep -q 'tricount - count the triangular numbers' <<<"$page" ||
+    { echo "install: man tricount does not show the page" >&2; exit 1; }

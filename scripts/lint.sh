@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Formatting (clang-format) and static analysis (clang-tidy, as configured in .clang-tidy)
-# of every C++ file in the repository.
+# of every C++ file in the repository, and the manual page through mandoc's and groff's
+# checks, each of which must stay silent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,14 @@ echo "lint: clang-tidy"
 clang-tidy --quiet -p build/clang src/*.cpp tests/*.cpp
 clang-tidy --quiet -p build/fuzz fuzz/*.cpp
 clang-tidy --quiet -p build/bench-clang bench/*.cpp
+
+echo "lint: the manual page"
+for check in "mandoc -Tlint man/tricount.1" "groff -man -ww -z man/tricount.1"; do
+    # shellcheck disable=SC2086 # each check is a command line
+    findings=$($check 2>&1 || true)
+    if [[ -n $findings ]]; then
+        echo "lint: $check:" >&2
+        echo "$findings" >&2
+        exit 1
+    fi
+done
