@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows console programs, cross-built with MinGW-w64 (static): the 64-bit one through
-# every end-to-end test under Wine, expecting CR LF line ends in problem.out; the 32-bit one
-# built only, as 32-bit Wine needs a kernel that runs 32-bit x86 code, which this one lacks.
+# The Windows console programs, cross-built with MinGW-w64: the 64-bit one, from CMake (static)
+# and from the single file by the one bare command, through every end-to-end test under Wine,
+# expecting CR LF line ends in problem.out; the 32-bit ones built only, as 32-bit Wine needs a
+# kernel that runs 32-bit x86 code, which this one lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,12 @@ wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$' || true)
 
 cmake --workflow --preset windows
 cmake --workflow --preset windows-i686
+work=$(mktemp -d)
+warnings=(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror)
+for compiler in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
+    echo "windows: $compiler -std=c++20 -O2 single-file/tricount.cpp -o tricount.exe ${warnings[*]}"
+    "$compiler" -std=c++20 -O2 single-file/tricount.cpp -o "$work/${compiler%%-*}.exe" "${warnings[@]}"
+done
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target program_test
 
@@ -18,9 +25,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
-trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
 echo "windows: preparing a Wine prefix (the first start takes a while)"
 "$wine" wineboot -i >/dev/null 2>&1
 
+echo "windows: every end-to-end test of the CMake program"
 TRICOUNT_LAUNCHER="$wine" TRICOUNT_PROGRAM="$(pwd)/build/windows/tricount.exe" \
-    TRICOUNT_LINE_END=crlf build/debug/tests/program_test
+    TRICOUNT_LINE_END=crlf build/debug/tests/program_test --gtest_brief=1
+# The bare command links the C++ runtime dynamically: Wine finds its DLLs through WINEPATH.
+echo "windows: every end-to-end test of the single-file program"
+WINEPATH=$(dirname "$(x86_64-w64-mingw32-g++ -print-file-name=libstdc++-6.dll)") \
+    TRICOUNT_LAUNCHER="$wine" TRICOUNT_PROGRAM="$work/x86_64.exe" \
+    TRICOUNT_LINE_END=crlf build/debug/tests/program_test --gtest_brief=1
