@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "factor.hpp"
+#include "primality.hpp"
 
 namespace tricount::bench {
 
@@ -76,7 +76,55 @@ inline std::vector<Family> families() {
         mixed.divisors.push_back((random() >> (64 - bits)) | (1ULL << (bits - 1)));
     }
     result.push_back(mixed);
+
+    // The kinds of m that bench/peers.sh compares with the factoring tools, beside the two
+    // 32-bit primes, three 21-bit primes and prime squares above. Drawn after the families
+    // above, so that those stay as they were.
+    Family uniform{"uniform_40_to_64_bits", {}};
+    while (uniform.divisors.size() < 100) {
+        if (const std::uint64_t m = random(); m >= 1ULL << 40U) {
+            uniform.divisors.push_back(m);
+        }
+    }
+    result.push_back(uniform);
+
+    // bits(p) + bits(q) <= 64 keeps the product below 2^64.
+    Family small_times_large{"prime_12_16_bits_times_48_52", {}};
+    while (small_times_large.divisors.size() < 50) {
+        const unsigned small_bits = 12 + static_cast<unsigned>(random() % 5);
+        const unsigned large_bits = 48 + static_cast<unsigned>(random() % (64 - small_bits - 47));
+        small_times_large.divisors.push_back(random_prime(random, small_bits) *
+                                             random_prime(random, large_bits));
+    }
+    result.push_back(small_times_large);
+
+    Family unbalanced{"prime_24_bits_times_40_bits", {}};
+    while (unbalanced.divisors.size() < 50) {
+        unbalanced.divisors.push_back(random_prime(random, 24) * random_prime(random, 40));
+    }
+    result.push_back(unbalanced);
+
+    Family large_primes{"primes_near_2_64", {}};
+    while (large_primes.divisors.size() < 30) {
+        large_primes.divisors.push_back(random_prime(random, 64));
+    }
+    result.push_back(large_primes);
     return result;
+}
+
+/// Products of two distinct 32-bit primes, enough of them for the 99.9th percentile of the
+/// cost of a call (bench/calls.sh); from a seed of their own.
+inline Family many_two_primes_of_32_bits() {
+    std::mt19937_64 random(32032);
+    Family many{"many_two_primes_of_32_bits", {}};
+    while (many.divisors.size() < 3000) {
+        const std::uint64_t p = random_prime(random, 32);
+        const std::uint64_t q = random_prime(random, 32);
+        if (p != q) {
+            many.divisors.push_back(p * q);
+        }
+    }
+    return many;
 }
 
 }  // namespace tricount::bench

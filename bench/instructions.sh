@@ -48,14 +48,19 @@ command -v "$tool" >/dev/null || { echo "instructions.sh: needs $tool" >&2; exit
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Copies, so that a rebuild while this runs changes nothing.
+cp "$program" "$work/tricount"
+program=$work/tricount
+cp "$lister" "$work/tricount_bench"
+lister=$work/tricount_bench
 
 instructions() {  # n m -> whole-process instruction count
     printf '%s %s\n' "$1" "$2" >"$work/problem.in"
     if [[ $counter == valgrind ]]; then
-        (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$OLDPWD/$program" 2>&1) |
+        (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" 2>&1) |
             sed -n 's/.*refs: *//p' | tr -d ,
     else
-        (cd "$work" && "$qemu" -d in_asm,exec,nochain -D /dev/stderr "$OLDPWD/$program" 2>&1 >/dev/null) |
+        (cd "$work" && "$qemu" -d in_asm,exec,nochain -D /dev/stderr "$program" 2>&1 >/dev/null) |
             awk '/^IN:/ { in_block = 1; first = ""; size = 0; next }
                  in_block && /^0x[0-9a-f]+:/ { if (first == "") first = $1; ++size; next }
                  in_block { sub(/^0x0*/, "", first); sub(/:$/, "", first); sizes[first] = size; in_block = 0 }
@@ -65,7 +70,7 @@ instructions() {  # n m -> whole-process instruction count
 }
 
 baseline=$(instructions 0 0)
-echo "program: $program ($(cut -d, -f1-5 <<<"$description" | sed 's/, BuildID.*//'))"
+echo "program: build/$preset/tricount ($(cut -d, -f1-5 <<<"$description" | sed 's/, BuildID.*//'))"
 echo "counter: $counter$([[ $counter == qemu ]] && echo " ($qemu)")"
 echo "run on \"0 0\": $baseline instructions"
 echo

@@ -39,8 +39,9 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // (a >= n - e) coming first, so no sort is needed.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
                             std::array<u128, max_half_sums>& storage) noexcept {
-    std::array<u128, max_half_sums> shifted{};
-    std::array<u128, max_half_sums> merged{};
+    // Not zeroed (4 KiB each): only entries already written are ever read.
+    std::array<u128, max_half_sums> shifted;
+    std::array<u128, max_half_sums> merged;
     std::size_t size = 1;
     storage[0] = 0;
     for (const u128 e : idempotents) {
@@ -81,8 +82,8 @@ std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 n, std::uin
         return 0;
     }
     const std::size_t half = idempotents.size() / 2;
-    std::array<u128, max_half_sums> left_storage{};
-    std::array<u128, max_half_sums> right_storage{};
+    std::array<u128, max_half_sums> left_storage;
+    std::array<u128, max_half_sums> right_storage;
     const auto left = subset_sums(idempotents.first(half), n, left_storage);
     const auto right = subset_sums(idempotents.subspan(half), n, right_storage);
     // a + b reduced modulo n is at least n - t when a + b lies in [n - t, n) or [2n - t, 2n).

@@ -16,86 +16,15 @@
 #include "arithmetic.hpp"
 #include "compiler.hpp"
 #include "montgomery.hpp"
-#include "primes.hpp"
 #include "split.hpp"
-#include "wide.hpp"
+#include "stages.hpp"
 
 namespace tricount::detail {
 
 namespace {
 
-// Bounds for factors near 2^32, chosen by measuring B1 from 125 to 400 and B2 from 15 B1
-// to 40 B1: about six curves find such a factor on average.
-constexpr std::uint32_t stage1_bound = 200;
-constexpr std::uint32_t stage2_bound = 5000;
-constexpr std::uint32_t giant_step = 2 * 3 * 5 * 7;  // D
+// Curves tried before giving up, which then leaves the number to rho.
 constexpr std::uint64_t max_curves = 200;
-
-// The stage 1 multiplier k, the product of p^floor(log_p B1) over the primes p <= B1, as
-// 64-bit words, least significant first. log2 k is about 1.44 B1.
-constexpr auto stage1_multiplier = [] {
-    constexpr auto primes = primes_below<stage1_bound + 1>();
-    std::array<std::uint64_t, (2 * stage1_bound) / 64 + 2> words{};
-    std::size_t size = 1;
-    words[0] = 1;
-    for (const std::uint64_t p : primes) {
-        std::uint64_t power = p;
-        while (power * p <= stage1_bound) {
-            power *= p;
-        }
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            // (2^64 - 1)^2 + 2^64 - 1 < 2^128: the carry never overflows.
-            const u128 product = wide_product(words[i], power) + carry;
-            words[i] = low_word(product);
-            carry = high_word(product);
-        }
-        if (carry != 0) {
-            words[size++] = carry;
-        }
-    }
-    return std::pair{words, size};
-}();
-
-// The odd j < D/2 coprime to D: the baby steps. A prime q > D is g*D - j or g*D + j.
-constexpr auto baby_steps = [] {
-    std::array<std::uint32_t, 24> steps{};  // phi(210) / 2
-    std::size_t count = 0;
-    for (std::uint32_t j = 1; j < giant_step / 2; j += 2) {
-        if (j % 3 != 0 && j % 5 != 0 && j % 7 != 0) {
-            steps[count++] = j;
-        }
-    }
-    return steps;
-}();
-
-struct Stage2Pair {
-    std::uint16_t giant;  // g
-    std::uint8_t baby;    // index of j in baby_steps
-};
-
-// The (g, j) for which g*D - j or g*D + j is a prime in (B1, B2], ascending in g.
-constexpr auto stage2_pairs = [] {
-    constexpr auto primes = primes_below<stage2_bound + giant_step>();
-    std::array<bool, stage2_bound + giant_step> prime{};
-    for (const std::uint32_t p : primes) {
-        prime[p] = true;
-    }
-    const auto wanted = [&](std::uint32_t q) {
-        return q > stage1_bound && q <= stage2_bound && prime[q];
-    };
-    std::array<Stage2Pair, primes.size()> pairs{};  // at most one pair per prime
-    std::size_t count = 0;
-    for (std::uint32_t g = 1; g * giant_step <= stage2_bound + giant_step / 2; ++g) {
-        for (std::size_t b = 0; b < baby_steps.size(); ++b) {
-            const std::uint32_t j = baby_steps[b];
-            if (wanted(g * giant_step - j) || wanted(g * giant_step + j)) {
-                pairs[count++] = {static_cast<std::uint16_t>(g), static_cast<std::uint8_t>(b)};
-            }
-        }
-    }
-    return std::pair{pairs, count};
-}();
 
 struct Point {
     std::uint64_t x;
@@ -103,9 +32,10 @@ struct Point {
 };
 
 // Montgomery-form arithmetic on one curve modulo n; a24 = (A + 2) / 4 in Montgomery form.
+template <typename Arithmetic>
 class Curve {
 public:
-    Curve(const Montgomery& mod, std::uint64_t a24) noexcept : mod_(mod), a24_(a24) {}
+    Curve(const Arithmetic& mod, std::uint64_t a24) noexcept : mod_(mod), a24_(a24) {}
 
     // 2P: 2 squarings and 3 products.
     [[nodiscard]] Point twice(Point p) const noexcept {
@@ -114,8 +44,8 @@ public:
 
     // P + Q from P, Q and P - Q: 2 squarings and 4 products.
     [[nodiscard]] Point sum(Point p, Point q, Point difference) const noexcept {
-        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
-                        mod_.sub(q.x, q.z), difference);
+        return sum_from<false>(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                               mod_.sub(q.x, q.z), difference);
     }
 
     // kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart.
@@ -123,24 +53,25 @@ public:
         Point low = p;
         Point high = twice(p);
         for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            step(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
+            step<false>(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
         }
         return {low, high};
     }
 
     // The stage 1 multiple k (x : 1); with the difference's Z = 1 each step saves a product.
+    template <std::uint32_t B1>
     [[nodiscard]] Point stage1(std::uint64_t x) const noexcept {
-        const auto& [words, size] = stage1_multiplier;
         const Point p{x, mod_.one()};
         Point low = p;
         Point high = twice(p);
-        const std::uint64_t top = words[size - 1];
+        constexpr auto& k = stage1_multiplier<B1>;
+        const std::uint64_t top = k.words[k.size - 1];
         for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
-            step(low, high, p, ((top >> static_cast<unsigned>(bit)) & 1U) != 0);
+            step<true>(low, high, p, ((top >> static_cast<unsigned>(bit)) & 1U) != 0);
         }
-        for (std::size_t w = size - 1; w-- != 0;) {
+        for (std::size_t w = k.size - 1; w-- != 0;) {
             for (int bit = 63; bit >= 0; --bit) {
-                step(low, high, p, ((words[w] >> static_cast<unsigned>(bit)) & 1U) != 0);
+                step<true>(low, high, p, ((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0);
             }
         }
         return low;
@@ -157,24 +88,27 @@ private:
                 mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
     }
 
+    // With Affine, the difference has Z = 1, which saves a product.
+    template <bool Affine>
     [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
                                                         std::uint64_t q_plus, std::uint64_t q_minus,
                                                         Point difference) const noexcept {
         const std::uint64_t u = mod_.mul(p_minus, q_plus);
         const std::uint64_t v = mod_.mul(p_plus, q_minus);
         const std::uint64_t x = mod_.square(mod_.add(u, v));
-        return {difference.z == mod_.one() ? x : mod_.mul(difference.z, x),
+        return {Affine ? x : mod_.mul(difference.z, x),
                 mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
     }
 
     // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
     // The sum and the doubling share the sums and differences of the coordinates.
+    template <bool Affine>
     TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
         const std::uint64_t low_plus = mod_.add(low.x, low.z);
         const std::uint64_t low_minus = mod_.sub(low.x, low.z);
         const std::uint64_t high_plus = mod_.add(high.x, high.z);
         const std::uint64_t high_minus = mod_.sub(high.x, high.z);
-        const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
+        const Point between = sum_from<Affine>(low_plus, low_minus, high_plus, high_minus, p);
         if (bit) {
             high = twice_from(high_plus, high_minus);
             low = between;
@@ -184,15 +118,15 @@ private:
         }
     }
 
-    const Montgomery& mod_;
+    const Arithmetic& mod_;
     std::uint64_t a24_;
 };
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
 // the product of all, whose gcd with n then shows it; otherwise returns 0.
-template <std::size_t Size>
-std::uint64_t invert_all(const Montgomery& mod, std::array<std::uint64_t, Size>& values,
+template <typename Arithmetic, std::size_t Size>
+std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>& values,
                          std::size_t count) noexcept {
     std::array<std::uint64_t, Size> prefix{};  // prefix[i] = values[0] ... values[i]
     std::uint64_t running = mod.one();
@@ -214,27 +148,34 @@ std::uint64_t invert_all(const Montgomery& mod, std::array<std::uint64_t, Size>&
     return 0;
 }
 
-constexpr std::size_t first_giant = stage2_pairs.first[0].giant;
-constexpr std::size_t giant_count =
-    stage2_pairs.first[stage2_pairs.second - 1].giant + 1 - first_giant;
-
 // Stage 2 for the stage 1 point q: the product over the (g, j) pairs of x(gD q) - x(j q),
 // which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are
 // brought to Z = 1 by one batch inversion, so a pair costs one subtraction and one product.
-std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q) noexcept {
-    constexpr std::size_t babies = baby_steps.size();
+template <typename Plan, typename Arithmetic>
+std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& curve,
+                             Point q) noexcept {
+    constexpr std::size_t babies = Plan::baby_count;
+    constexpr std::size_t first_giant = Plan::first_giant;
+    constexpr std::size_t giant_count = Plan::giant_count;
     std::array<Point, babies + giant_count> points{};
+    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
+    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
     const Point two_q = curve.twice(q);
-    Point previous = q;  // (j - 2) q, with (-1) q = q
-    Point current = q;   // j q
-    for (std::uint32_t j = 1, b = 0; b < babies; j += 2) {
-        if (j == baby_steps[b]) {
-            points[b++] = current;
+    const Point three_q = curve.sum(two_q, q, q);
+    const Point five_q = curve.sum(three_q, two_q, q);
+    const Point six_q = curve.twice(three_q);
+    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
+    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
+    for (std::uint32_t j = 1, b = 0; b < babies; j += 6) {
+        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
+            if (j + 4 * side == Plan::babies[b]) {
+                points[b++] = current[side];
+            }
+            previous[side] =
+                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
         }
-        const Point next = curve.sum(current, two_q, previous);
-        previous = std::exchange(current, next);
     }
-    const Point step = curve.ladder(q, giant_step).first;
+    const Point step = curve.ladder(q, Plan::giant_step).first;
     auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
     for (std::size_t g = 0; g < giant_count; ++g) {
         points[babies + g] = giant;
@@ -253,7 +194,7 @@ std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q)
         x[i] = mod.mul(points[i].x, x[i]);
     }
     std::uint64_t product = mod.one();
-    const auto& [pairs, count] = stage2_pairs;
+    const auto& [pairs, count] = Plan::pairs;
     for (std::size_t i = 0; i < count; ++i) {
         product =
             mod.mul(product, mod.sub(x[babies + pairs[i].giant - first_giant], x[pairs[i].baby]));
@@ -261,10 +202,9 @@ std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q)
     return product;
 }
 
-}  // namespace
-
-std::uint64_t ecm(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
+    const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t sixteen = mod.to_form(16);
     for (std::uint64_t sigma = 6; sigma < 6 + max_curves; ++sigma) {
@@ -287,16 +227,37 @@ std::uint64_t ecm(std::uint64_t n) noexcept {
             continue;
         }
         const std::uint64_t inverse = mod.to_form(inverse_mod(both, n));
-        const Curve curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
-        const Point q = curve.stage1(mod.mul(u3, mod.mul(inverse, a24_denominator)));
+        const Curve<Arithmetic> curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
+        const Point q = curve.template stage1<B1>(mod.mul(u3, mod.mul(inverse, a24_denominator)));
 
         std::uint64_t d = gcd(q.z, n);
         if (d == 1) {
-            d = gcd(stage2_product(mod, curve, q), n);
+            d = gcd(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, q), n);
         }
         if (d != 1 && d != n) {
             return d;
         }
+    }
+    return 0;
+}
+
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
+std::uint64_t ecm_to(std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? ecm_in<B1, B2, D>(LazyMontgomery(n))
+                                          : ecm_in<B1, B2, D>(Montgomery(n));
+}
+
+}  // namespace
+
+std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
+    // Measured over products of two primes of the size: for 32 bits the mean cost is flat
+    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in five
+    // splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
+    switch (reach) {
+        case EcmReach::small:
+            return ecm_to<60, 1500, 120>(n);
+        case EcmReach::large:
+            return ecm_to<175, 5250, 210>(n);
     }
     return 0;
 }

@@ -1,82 +1,95 @@
-// Factorization below 2^64: trial division by the primes below 2^10, a deterministic
-// Miller-Rabin test, a perfect-square check, then splitting what is left by elliptic curves
-// or Pollard's rho.
+// Factorization below 2^64: trial division by the primes below 2^10, the Baillie-PSW
+// primality test, a perfect-square check, then splitting what is left by Pollard's p - 1,
+// elliptic curves and Pollard's rho.
 #include "factor.hpp"
 
 #include <bit>
-#include <limits>
 
 #include "arithmetic.hpp"
-#include "montgomery.hpp"
-#include "primes.hpp"
+#include "primality.hpp"
 #include "split.hpp"
+#include "trial_division.hpp"
 
 namespace tricount::detail {
 
 namespace {
 
-constexpr std::uint64_t trial_limit = 1024;
-
-// Divisibility by an odd p without dividing: x * p^-1 mod 2^64 maps the multiples of p
-// one to one onto 0 ... floor((2^64 - 1) / p), which is then x / p.
-struct TrialDivisor {
-    std::uint64_t prime;
-    std::uint64_t inverse;  // prime^-1 mod 2^64
-    std::uint64_t max_quotient;
-};
-
-constexpr auto trial_divisors = [] {
-    constexpr auto primes = primes_below<trial_limit>();
-    std::array<TrialDivisor, primes.size() - 1> divisors{};
-    for (std::size_t i = 1; i < primes.size(); ++i) {
-        const std::uint64_t p = primes[i];
-        divisors[i - 1] = {p, inverse_mod_2_64(p), std::numeric_limits<std::uint64_t>::max() / p};
-    }
-    return divisors;
-}();
+// The 171 odd primes below 2^10 go in 19 blocks of this many.
+constexpr std::size_t trial_block = 9;
 
 // Every odd composite below this has a prime factor below trial_limit.
 constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 
-// Strong-probable-prime bases that no composite below 2^64 passes together
-// (J. Sinclair, 2011; verified against Feitsma's list of base-2 pseudoprimes).
-constexpr std::array<std::uint64_t, 7> miller_rabin_bases = {2,      325,     9375,      28178,
-                                                             450775, 9780504, 1795265022};
+// A composite piece still to split, and what Pollard's p - 1 is known to do on it: the
+// reaches below pm1_from found none of its primes, and those from pm1_below on find all of
+// them together. Only a reach in between can split it.
+struct Piece {
+    std::uint64_t x;
+    int pm1_from = 0;
+    int pm1_below = 3;
+};
 
-bool is_strong_probable_prime(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
-    const unsigned twos = static_cast<unsigned>(std::countr_zero(n - 1));
-    const std::uint64_t odd_part = (n - 1) >> twos;
-    const std::uint64_t minus_one = n - mod.one();
-    for (const std::uint64_t base : miller_rabin_bases) {
-        const std::uint64_t a = base % n;
-        if (a == 0) {
-            continue;
-        }
-        std::uint64_t x = mod.pow(mod.to_form(a), odd_part);
-        if (x == mod.one() || x == minus_one) {
-            continue;
-        }
-        for (unsigned i = 1; i < twos && x != minus_one; ++i) {
-            x = mod.square(x);
-        }
-        if (x != minus_one) {
-            return false;
-        }
+// The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
+// Below 2^34 the factors are below 2^17, where rho needs a few hundred steps.
+constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
+// Below 2^50 the smaller factor is below 2^25, which the small curves find.
+constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
+
+// Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
+// run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
+std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) noexcept {
+    const int level = static_cast<int>(reach);
+    if (level < piece.pm1_from || level >= piece.pm1_below) {
+        return 0;
     }
-    return true;
+    const PMinus1Result found = p_minus_1(piece.x, reach);
+    divisor = piece;
+    if (found.divisor != 0) {
+        divisor.pm1_below = level;  // every prime of the divisor turned up at this reach
+    }
+    if (found.both_stages) {
+        piece.pm1_from = level + 1;
+    }
+    return found.divisor;
 }
 
-// Below 2^48 the smaller factor is under 2^24, where rho's expected 2^12 steps cost less
-// than one elliptic curve; above, the curves win, by about 5 to 1 for factors near 2^32.
-constexpr std::uint64_t rho_below = 1ULL << 48U;
-
-// x odd, composite, not a square, with no prime factor below trial_limit.
-std::uint64_t find_divisor(std::uint64_t x) noexcept {
-    if (x >= rho_below) {
-        if (const std::uint64_t divisor = ecm(x); divisor != 0) {
-            return divisor;
+// Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
+// primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
+// cheap for factors of some size and costly beyond it, so they come in that order: p - 1 at
+// a small reach (a tenth of a curve, and a third of the products of three 21-bit primes fall
+// to it), the curves for the sizes the number allows, and rho where the factors are tiny or
+// as the last resort.
+std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
+    const std::uint64_t x = piece.x;
+    divisor = piece;
+    if (x < rho_below) {
+        return pollard_brent(x);
+    }
+    std::uint64_t d = 0;
+    if (x < small_curves_below) {
+        // p - 1 when nothing is known, or when its primes are known to go together at a
+        // reach, so that the next smaller one may part them.
+        if ((piece.pm1_from == 0 || piece.pm1_below < 3) &&
+            piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
+            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from))) != 0) {
+            return d;
         }
+        if ((d = ecm(x, EcmReach::small)) != 0) {
+            return d;
+        }
+        return pollard_brent(x);
+    }
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small)) != 0) {
+        return d;
+    }
+    if (piece.pm1_below < 3 && (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
+        return d;
+    }
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {
+        return d;
+    }
+    if ((d = ecm(x, EcmReach::large)) != 0) {
+        return d;
     }
     return pollard_brent(x);
 }
@@ -85,19 +98,23 @@ std::uint64_t find_divisor(std::uint64_t x) noexcept {
 // Each of its primes exceeds 2^10, so there are at most six of them, and at most six
 // pending pieces.
 void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
-    std::array<std::uint64_t, 8> pending{};
+    std::array<Piece, 8> pending{};
     std::size_t count = 0;
-    pending[count++] = cofactor;
+    pending[count++] = {cofactor};
     while (count != 0) {
-        const std::uint64_t x = pending[--count];
+        Piece piece = pending[--count];
+        const std::uint64_t x = piece.x;
         if (x < trial_proves_prime_below || is_prime(x)) {
             result.multiply(x, 1);
             continue;
         }
         const std::uint64_t root = isqrt(x);
-        const std::uint64_t divisor = root * root == x ? root : find_divisor(x);
-        pending[count++] = divisor;
-        pending[count++] = x / divisor;
+        Piece divisor_piece = piece;
+        const std::uint64_t divisor = root * root == x ? root : find_divisor(piece, divisor_piece);
+        divisor_piece.x = divisor;
+        piece.x = x / divisor;
+        pending[count++] = divisor_piece;
+        pending[count++] = piece;
     }
 }
 
@@ -119,27 +136,6 @@ void Factorization::multiply(std::uint64_t prime, unsigned exponent) noexcept {
     ++size_;
 }
 
-bool is_prime(std::uint64_t n) noexcept {
-    if (n < 2) {
-        return false;
-    }
-    if (n % 2 == 0) {
-        return n == 2;
-    }
-    for (const TrialDivisor& d : trial_divisors) {
-        if (d.prime * d.prime > n) {
-            return true;
-        }
-        if (n * d.inverse <= d.max_quotient) {
-            return n == d.prime;
-        }
-        if (d.prime > 64) {
-            break;
-        }
-    }
-    return is_strong_probable_prime(n);
-}
-
 Factorization factorize(std::uint64_t m) noexcept {
     Factorization result;
     if (m < 2) {
@@ -149,16 +145,23 @@ Factorization factorize(std::uint64_t m) noexcept {
         result.multiply(2, twos);
         m >>= twos;
     }
-    for (const TrialDivisor& d : trial_divisors) {
-        if (d.prime * d.prime > m) {
+    // The end, p^2 > m, is tested once a block. A prime past sqrt(m) divides m only when it
+    // is m itself, and is then recorded as it should be.
+    static_assert(trial_divisors.size() % trial_block == 0);
+    for (std::size_t first = 0; first != trial_divisors.size(); first += trial_block) {
+        if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
             break;
         }
-        unsigned exponent = 0;
-        while (m * d.inverse <= d.max_quotient) {
-            m *= d.inverse;
-            ++exponent;
-        }
-        if (exponent != 0) {
+        for (std::size_t i = first; i != first + trial_block; ++i) {
+            const TrialDivisor& d = trial_divisors[i];
+            if (!d.divides(m)) {
+                continue;
+            }
+            unsigned exponent = 0;
+            do {
+                m = d.quotient(m);
+                ++exponent;
+            } while (d.divides(m));
             result.multiply(d.prime, exponent);
         }
     }

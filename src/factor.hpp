@@ -33,9 +33,6 @@ private:
     std::size_t size_ = 0;
 };
 
-/// Deterministic for every 64-bit n.
-[[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
-
 /// The prime factorization of m; empty for m = 0 and m = 1.
 [[nodiscard]] Factorization factorize(std::uint64_t m) noexcept;
 

@@ -4,6 +4,10 @@
 // (1985). A residue x is held as x * 2^64 mod n, so a product needs two 64x64 -> 128
 // multiplications and no division. The reduction is the "subtracting" variant, valid
 // for every odd n < 2^64, including n > 2^63 where the textbook sum t + q*n overflows.
+//
+// The lazy variant, for n < 2^62, keeps residues in [0, 2n) rather than [0, n): there is
+// room below 2^64 for a sum of two, and a product of two, below 4n^2 <= n 2^64, reduces
+// into (-n, n) and so needs one unconditional addition instead of a test.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +17,14 @@
 
 namespace tricount::detail {
 
-class Montgomery {
+template <bool Lazy>
+class BasicMontgomery {
 public:
-    /// modulus odd and greater than 1.
-    constexpr explicit Montgomery(std::uint64_t modulus) noexcept
+    /// Residues of the lazy variant lie in [0, 2 modulus), and it needs modulus below this.
+    static constexpr std::uint64_t lazy_limit = std::uint64_t{1} << 62U;
+
+    /// modulus odd and greater than 1 (and below lazy_limit for the lazy variant).
+    constexpr explicit BasicMontgomery(std::uint64_t modulus) noexcept
         : n_(modulus),
           n_inverse_(inverse_mod_2_64(modulus)),
           one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
@@ -29,7 +37,7 @@ public:
     }
 
     [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
-    /// 1 in Montgomery form.
+    /// 1 in Montgomery form, below n.
     [[nodiscard]] constexpr std::uint64_t one() const noexcept { return one_; }
 
     /// Any x; result in Montgomery form.
@@ -38,10 +46,15 @@ public:
     }
     /// x in Montgomery form; result the plain residue in [0, n).
     [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
-        return reduce(x, 0);
+        const std::uint64_t residue = reduce(x, 0);
+        if constexpr (Lazy) {
+            return residue >= n_ ? residue - n_ : residue;
+        } else {
+            return residue;
+        }
     }
 
-    /// a, b below n in Montgomery form; result in Montgomery form, below n.
+    /// a, b residues in Montgomery form; result in Montgomery form.
     [[nodiscard]] constexpr std::uint64_t mul(std::uint64_t a, std::uint64_t b) const noexcept {
         const u128 t = wide_product(a, b);
         return reduce(low_word(t), high_word(t));
@@ -50,14 +63,25 @@ public:
         return mul(a, a);
     }
 
-    /// a, b below n; result below n.
     [[nodiscard]] constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) const noexcept {
-        // a + b >= n exactly when a >= n - b; testing that way never overflows.
-        const std::uint64_t gap = n_ - b;
-        return a >= gap ? a - gap : a + b;
+        if constexpr (Lazy) {
+            const std::uint64_t sum = a + b;  // below 4n <= 2^64
+            return sum >= 2 * n_ ? sum - 2 * n_ : sum;
+        } else {
+            // a + b >= n exactly when a >= n - b; testing that way never overflows.
+            const std::uint64_t gap = n_ - b;
+            return a >= gap ? a - gap : a + b;
+        }
     }
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
-        return a >= b ? a - b : a - b + n_;
+        const std::uint64_t difference = a - b;
+        return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
+    }
+
+    /// a below n; a / 2 mod n, below n. Halving commutes with the form, as n is odd; for odd
+    /// a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit.
+    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept requires(!Lazy) {
+        return (a & 1U) == 0 ? a >> 1U : (a >> 1U) + (n_ >> 1U) + 1;
     }
 
     /// base in Montgomery form; base^exponent in Montgomery form.
@@ -74,14 +98,20 @@ public:
     }
 
 private:
-    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64. With q = lo/n mod 2^64,
-    // t - q*n has zero low word, and both t and q*n lie in [0, n*2^64), so the high words'
-    // difference lies in (-n, n): one conditional addition brings it into [0, n).
+    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64 (lazy: < 4n^2). With
+    // q = lo/n mod 2^64, t - q*n has zero low word and lies in (-n 2^64, n 2^64), so the high
+    // words' difference lies in (-n, n): one conditional addition of n brings it into [0, n),
+    // or an unconditional one into (0, 2n).
     [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
                                                  std::uint64_t hi) const noexcept {
         const std::uint64_t q = lo * n_inverse_;
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
-        return hi >= qn_hi ? hi - qn_hi : hi - qn_hi + n_;
+        const std::uint64_t difference = hi - qn_hi;
+        if constexpr (Lazy) {
+            return difference + n_;
+        } else {
+            return hi < qn_hi ? difference + n_ : difference;
+        }
     }
 
     std::uint64_t n_;
@@ -89,5 +119,10 @@ private:
     std::uint64_t one_;            // 2^64 mod n
     std::uint64_t r_squared_ = 0;  // 2^128 mod n
 };
+
+/// Residues in [0, n): any odd n > 1.
+using Montgomery = BasicMontgomery<false>;
+/// Residues in [0, 2n): odd n below 2^62, a little cheaper.
+using LazyMontgomery = BasicMontgomery<true>;
 
 }  // namespace tricount::detail

@@ -18,10 +18,9 @@ namespace {
 // this many Montgomery products.
 constexpr std::uint64_t gcd_batch = 128;
 
-}  // namespace
-
-std::uint64_t pollard_brent(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
+template <typename Arithmetic>
+std::uint64_t pollard_brent_in(const Arithmetic& mod) noexcept {
+    const std::uint64_t n = mod.modulus();
     const auto distance = [](std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; };
     for (std::uint64_t c = 1;; ++c) {
         const auto step = [&](std::uint64_t y) { return mod.add(mod.square(y), c); };
@@ -56,6 +55,13 @@ std::uint64_t pollard_brent(std::uint64_t n) noexcept {
             return divisor;
         }
     }
+}
+
+}  // namespace
+
+std::uint64_t pollard_brent(std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? pollard_brent_in(LazyMontgomery(n))
+                                          : pollard_brent_in(Montgomery(n));
 }
 
 }  // namespace tricount::detail

@@ -10,7 +10,6 @@
 
 #include "hard_cases.hpp"
 #include "oracle.hpp"
-#include "split.hpp"
 
 namespace tricount::detail {
 namespace {
@@ -41,50 +40,6 @@ void expect_prime_factorization_of(std::uint64_t m, const Factors& factors) {
         }
     }
     EXPECT_EQ(product, oracle::u128{m});
-}
-
-TEST(IsPrime, AgreesWithTheReferenceOnSmallNumbers) {
-    for (std::uint64_t n = 0; n < 100'000; ++n) {
-        ASSERT_EQ(is_prime(n), oracle::is_prime_by_trial(n)) << n;
-    }
-}
-
-TEST(IsPrime, AgreesWithTheReferenceAtTheBordersOfItsType) {
-    std::vector<std::uint64_t> candidates;
-    for (const std::uint64_t centre : {1ULL << 20U, 1ULL << 32U, 1ULL << 63U}) {
-        for (std::uint64_t n = centre - 300; n < centre + 300; ++n) {
-            candidates.push_back(n);
-        }
-    }
-    for (std::uint64_t n = UINT64_MAX - 600; n != 0; ++n) {
-        candidates.push_back(n);
-    }
-    std::mt19937_64 random(5);
-    for (int i = 0; i < 20'000; ++i) {
-        candidates.push_back(random() >> static_cast<unsigned>(i % 40) | 1U);
-    }
-    for (const std::uint64_t n : candidates) {
-        ASSERT_EQ(is_prime(n), oracle::is_prime_reference(n)) << n;
-    }
-}
-
-TEST(IsPrime, RejectsPseudoprimesAndCarmichaelNumbers) {
-    const std::vector<std::uint64_t> composites = {
-        561,
-        1105,
-        1729,
-        2047,
-        3215031751ULL,  // strong pseudoprime to bases 2, 3, 5, 7
-        2152302898747ULL,
-        3474749660383ULL,
-        341550071728321ULL,
-        3825123056546413051ULL,   // strong pseudoprime to every prime base up to 23
-        18404023255395111361ULL,  // Carmichael, (6k+1)(12k+1)(18k+1)
-        4294967291ULL * 4294967291ULL};
-    for (const std::uint64_t n : composites) {
-        EXPECT_FALSE(is_prime(n)) << n;
-        EXPECT_FALSE(oracle::is_prime_reference(n)) << n;
-    }
 }
 
 class HardDivisors : public ::testing::TestWithParam<cases::HardDivisor> {};
@@ -156,35 +111,6 @@ TEST(Factorize, RandomNumbersOfEverySize) {
         if (::testing::Test::HasFailure()) {
             FAIL() << m;
         }
-    }
-}
-
-// Elliptic curves must split these themselves: factorize() would hide a failure by
-// falling back to rho.
-TEST(Ecm, SplitsProductsOfTwoPrimesUpTo32Bits) {
-    std::mt19937_64 random(29);
-    std::vector<std::uint64_t> composites = {18446743979220271189ULL, 18404023255395111361ULL,
-                                             9223156534167466489ULL, 3825123056546413051ULL};
-    for (int i = 0; i < 60; ++i) {
-        const unsigned bits = 20 + static_cast<unsigned>(i % 13);
-        composites.push_back(oracle::random_prime(random, bits) *
-                             oracle::random_prime(random, bits));
-    }
-    for (const std::uint64_t n : composites) {
-        const std::uint64_t d = ecm(n);
-        EXPECT_GT(d, 1U) << n;
-        EXPECT_LT(d, n);
-        EXPECT_EQ(n % d, 0U) << n;
-    }
-}
-
-TEST(PollardBrent, SplitsOddComposites) {
-    for (const std::uint64_t n : {18446743979220271189ULL, 9223156534167466489ULL,
-                                  18404023255395111361ULL, 1022117ULL /* 1009 * 1013 */}) {
-        const std::uint64_t d = pollard_brent(n);
-        EXPECT_GT(d, 1U) << n;
-        EXPECT_LT(d, n);
-        EXPECT_EQ(n % d, 0U) << n;
     }
 }
 

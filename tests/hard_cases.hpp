@@ -77,6 +77,17 @@ inline const std::vector<HardDivisor>& hard_divisors() {
           {47, 1},
           {53, 1}}},
         {"unbalanced_semiprime", 3 * 6148914691236517199ULL, {{3, 1}, {6148914691236517199ULL, 1}}},
+        // p - 1 at the large reach finds the first two together; the smaller one parts them
+        {"three_primes_two_found_together",
+         2219099267423282681ULL,
+         {{1069583, 1}, {1332803, 1}, {1556669, 1}}},
+        // just below 2^62, where the lazy arithmetic takes over, and just above it
+        {"two_primes_below_2_62",
+         2147483647ULL * 2147483629ULL,
+         {{2147483629, 1}, {2147483647, 1}}},
+        {"two_primes_above_2_62",
+         2147483659ULL * 2147483693ULL,
+         {{2147483659, 1}, {2147483693, 1}}},
     };
     return cases;
 }

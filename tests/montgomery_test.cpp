@@ -17,6 +17,9 @@ std::vector<std::uint64_t> odd_moduli() {
                                          255,
                                          4294967291,
                                          4294967297,
+                                         (1ULL << 62U) - 3,
+                                         (1ULL << 62U) - 1,
+                                         (1ULL << 62U) + 1,
                                          1ULL << 63U | 1U,
                                          UINT64_MAX,
                                          UINT64_MAX - 2,
@@ -28,26 +31,51 @@ std::vector<std::uint64_t> odd_moduli() {
     return moduli;
 }
 
+// Every operation against plain remainders, and each result inside the range the variant
+// promises: [0, n), or [0, 2n) for the lazy one, whose operands may also be anywhere there.
+template <typename Arithmetic>
+void expect_arithmetic_matches(std::uint64_t n, bool lazy) {
+    std::mt19937_64 random(n);
+    const Arithmetic mod(n);
+    const std::uint64_t bound = lazy ? 2 * n : n;
+    EXPECT_EQ(mod.from_form(mod.one()), 1 % n);
+    for (int i = 0; i < 500; ++i) {
+        // Bias towards the extremes, where carries and wraps happen.
+        const std::uint64_t a = i % 5 == 0 ? n - 1 : random() % n;
+        const std::uint64_t b = i % 7 == 0 ? n - 1 : random() % n;
+        std::uint64_t fa = mod.to_form(a);
+        std::uint64_t fb = mod.to_form(b);
+        ASSERT_LT(fa, bound);
+        if (lazy && i % 2 == 0) {
+            fa = fa >= n ? fa - n : fa + n;  // the other representative
+        }
+        const std::uint64_t product = mod.mul(fa, fb);
+        const std::uint64_t sum = mod.add(fa, fb);
+        const std::uint64_t difference = mod.sub(fa, fb);
+        ASSERT_LT(product, bound) << n;
+        ASSERT_LT(sum, bound) << n;
+        ASSERT_LT(difference, bound) << n;
+        ASSERT_EQ(mod.from_form(product), oracle::mulmod(a, b, n)) << n << ' ' << a << ' ' << b;
+        ASSERT_EQ(mod.from_form(sum), (oracle::u128{a} + b) % n) << n << ' ' << a << ' ' << b;
+        ASSERT_EQ(mod.from_form(difference), (oracle::u128{a} + n - b) % n) << n;
+    }
+}
+
 TEST(Montgomery, ArithmeticMatchesPlainRemainders) {
-    std::mt19937_64 random(7);
     for (const std::uint64_t n : odd_moduli()) {
-        const Montgomery mod(n);
-        EXPECT_EQ(mod.from_form(mod.one()), 1 % n);
-        for (int i = 0; i < 500; ++i) {
-            // Bias towards the extremes, where carries and wraps happen.
-            const std::uint64_t a = i % 5 == 0 ? n - 1 : random() % n;
-            const std::uint64_t b = i % 7 == 0 ? n - 1 : random() % n;
-            const std::uint64_t fa = mod.to_form(a);
-            const std::uint64_t fb = mod.to_form(b);
-            ASSERT_EQ(mod.from_form(mod.mul(fa, fb)), oracle::mulmod(a, b, n))
-                << n << ' ' << a << ' ' << b;
-            ASSERT_EQ(mod.from_form(mod.add(fa, fb)), (oracle::u128{a} + b) % n);
-            ASSERT_EQ(mod.from_form(mod.sub(fa, fb)), (oracle::u128{a} + n - b) % n);
+        expect_arithmetic_matches<Montgomery>(n, false);
+    }
+}
+
+TEST(LazyMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe62) {
+    for (const std::uint64_t n : odd_moduli()) {
+        if (n < LazyMontgomery::lazy_limit) {
+            expect_arithmetic_matches<LazyMontgomery>(n, true);
         }
     }
 }
 
-TEST(Montgomery, PowerMatchesRepeatedSquaring) {
+TEST(Montgomery, HalvesAndPowers) {
     std::mt19937_64 random(11);
     for (const std::uint64_t n : odd_moduli()) {
         const Montgomery mod(n);
@@ -63,6 +91,11 @@ TEST(Montgomery, PowerMatchesRepeatedSquaring) {
         }
         EXPECT_EQ(mod.from_form(mod.pow(mod.to_form(base), exponent)), expected) << n;
         EXPECT_EQ(mod.from_form(mod.pow(mod.to_form(base), 0)), 1 % n);
+        // Twice the half is the number again, whichever parity its form has.
+        for (const std::uint64_t a : {base, n - 1, std::uint64_t{1} % n}) {
+            const std::uint64_t half = mod.from_form(mod.half(mod.to_form(a)));
+            EXPECT_EQ((oracle::u128{half} * 2) % n, a) << n << ' ' << a;
+        }
     }
 }
 

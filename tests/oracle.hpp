@@ -193,6 +193,21 @@ using u128 = Wide;
     return scan_count(0, n, m);
 }
 
+/// floor(sqrt(n)), by bisection: the root lies below 2^32, where squares fit 64 bits.
+[[nodiscard]] constexpr std::uint64_t isqrt(std::uint64_t n) {
+    std::uint64_t low = 0;  // low^2 <= n < (high + 1)^2
+    std::uint64_t high = 0xFFFFFFFFU;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low + 1) / 2;
+        if (middle * middle <= n) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
 /// Primality by trial division by every odd number up to the square root.
 [[nodiscard]] constexpr bool is_prime_by_trial(std::uint64_t n) {
     if (n < 4) {
@@ -209,6 +224,41 @@ using u128 = Wide;
     return true;
 }
 
+/// base^exponent mod n, by repeated squaring.
+[[nodiscard]] constexpr std::uint64_t powmod(std::uint64_t base, std::uint64_t exponent,
+                                             std::uint64_t n) {
+    std::uint64_t result = 1 % n;
+    for (base %= n; exponent != 0; exponent /= 2) {
+        if (exponent % 2 == 1) {
+            result = mulmod(result, base, n);
+        }
+        base = mulmod(base, base, n);
+    }
+    return result;
+}
+
+/// Whether odd n > 2 is a strong probable prime to the base: with n - 1 = d 2^s, d odd,
+/// base^d = 1 or base^(d 2^r) = -1 (mod n) for some r < s.
+[[nodiscard]] constexpr bool is_strong_probable_prime(std::uint64_t n, std::uint64_t base) {
+    std::uint64_t odd = n - 1;
+    unsigned twos = 0;
+    while (odd % 2 == 0) {
+        odd /= 2;
+        ++twos;
+    }
+    std::uint64_t x = powmod(base, odd, n);
+    if (x == 1 || x == n - 1) {
+        return true;
+    }
+    for (unsigned i = 1; i < twos; ++i) {
+        x = mulmod(x, x, n);
+        if (x == n - 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Miller-Rabin with plain remainders and the twelve primes up to 37 as bases, which no
 /// composite below 3.3e24 passes together (Sorenson and Webster, Math. Comp. 86 (2017));
 /// so exact for every 64-bit n.
@@ -222,34 +272,91 @@ using u128 = Wide;
             return n == p;
         }
     }
-    std::uint64_t odd = n - 1;
+    for (const std::uint64_t base : bases) {
+        if (!is_strong_probable_prime(n, base)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The Jacobi symbol (a/n) for odd n > 0, from its definition: the product of Legendre
+/// symbols over the primes of n (found by trial division, so n should be modest or have
+/// small factors), each by Euler's criterion a^((p-1)/2) = (a/p) (mod p).
+[[nodiscard]] constexpr int jacobi_by_definition(std::int64_t a, std::uint64_t n) {
+    int result = 1;
+    for (std::uint64_t p = 3; n != 1; p += 2) {
+        if (p > n / p) {
+            p = n;  // what is left is prime
+        }
+        while (n % p == 0) {
+            n /= p;
+            const auto residue = static_cast<std::uint64_t>(a % static_cast<std::int64_t>(p) +
+                                                            static_cast<std::int64_t>(p)) %
+                                 p;
+            const std::uint64_t euler = powmod(residue, (p - 1) / 2, p);
+            result *= euler == 0 ? 0 : euler == 1 ? 1 : -1;
+        }
+    }
+    return result;
+}
+
+/// Whether odd n > 2, not a square, is a strong Lucas probable prime with Selfridge's
+/// parameters (the first D of 5, -7, 9, -11, ... with (D/n) = -1, P = 1, Q = (1 - D) / 4):
+/// with n + 1 = d 2^s, d odd, U_d = 0 or V_(d 2^r) = 0 (mod n) for some r < s. U_k comes from
+/// the matrix power [[P, -Q], [1, 0]]^k, V_k = 2 U_(k+1) - P U_k, and V_2k = V_k^2 - 2 Q^k.
+/// False when some D shares a factor with n.
+[[nodiscard]] constexpr bool is_strong_lucas_probable_prime(std::uint64_t n) {
+    std::int64_t d = 5;
+    for (int symbol = jacobi_by_definition(d, n); symbol != -1;
+         symbol = jacobi_by_definition(d, n)) {
+        if (symbol == 0 && static_cast<std::uint64_t>(d < 0 ? -d : d) != n) {
+            return false;
+        }
+        d = d > 0 ? -(d + 2) : -(d - 2);
+    }
+    const auto to_residue = [n](std::int64_t x) {
+        const std::uint64_t magnitude = static_cast<std::uint64_t>(x < 0 ? -x : x) % n;
+        return x < 0 ? (n - magnitude) % n : magnitude;
+    };
+    const std::uint64_t q = to_residue((1 - d) / 4);
+    std::uint64_t odd = n + 1;
     unsigned twos = 0;
     while (odd % 2 == 0) {
         odd /= 2;
         ++twos;
     }
-    for (const std::uint64_t base : bases) {
-        std::uint64_t x = 1;
-        std::uint64_t power = base;
-        for (std::uint64_t e = odd; e != 0; e /= 2) {
-            if (e % 2 == 1) {
-                x = mulmod(x, power, n);
-            }
-            power = mulmod(power, power, n);
+    // M^odd for M = [[1, -Q], [1, 0]]; its left column is (U_(k+1), U_k).
+    using Matrix = std::array<std::uint64_t, 4>;  // row by row
+    const auto times = [n](const Matrix& x, const Matrix& y) {
+        const auto dot = [n](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t e) {
+            return (mulmod(a, b, n) + mulmod(c, e, n)) % n;
+        };
+        return Matrix{dot(x[0], y[0], x[1], y[2]), dot(x[0], y[1], x[1], y[3]),
+                      dot(x[2], y[0], x[3], y[2]), dot(x[2], y[1], x[3], y[3])};
+    };
+    Matrix power = {1, 0, 0, 1};
+    Matrix step = {1, (n - q) % n, 1, 0};
+    for (std::uint64_t e = odd; e != 0; e /= 2) {
+        if (e % 2 == 1) {
+            power = times(power, step);
         }
-        if (x == 1 || x == n - 1) {
-            continue;
-        }
-        bool witness = true;
-        for (unsigned i = 1; i < twos && witness; ++i) {
-            x = mulmod(x, x, n);
-            witness = x != n - 1;
-        }
-        if (witness) {
-            return false;
-        }
+        step = times(step, step);
     }
-    return true;
+    const std::uint64_t u = power[2];
+    std::uint64_t v = (2 * power[0] % n + n - u) % n;  // 2 U_(k+1) - U_k, as P = 1
+    if (u == 0 || v == 0) {
+        return true;
+    }
+    std::uint64_t q_power = powmod(q, odd, n);
+    for (unsigned r = 1; r < twos; ++r) {
+        v = (mulmod(v, v, n) + n - 2 * q_power % n) % n;
+        if (v == 0) {
+            return true;
+        }
+        q_power = mulmod(q_power, q_power, n);
+    }
+    return false;
 }
 
 }  // namespace tricount::oracle
@@ -273,17 +380,31 @@ template <typename Residues>
     return count;
 }
 
+/// The multiplicative order of 2 modulo an odd prime p: p - 1, less each prime factor that
+/// the order does not need (found by trial division, so p should be modest).
+[[nodiscard]] constexpr std::uint64_t multiplicative_order_of_2(std::uint64_t p) {
+    std::uint64_t order = p - 1;
+    std::uint64_t rest = p - 1;
+    for (std::uint64_t q = 2; rest != 1; ++q) {
+        if (q > rest / q) {
+            q = rest;
+        }
+        if (rest % q != 0) {
+            continue;
+        }
+        while (rest % q == 0) {
+            rest /= q;
+        }
+        while (order % q == 0 && powmod(2, order / q, p) == 1) {
+            order /= q;
+        }
+    }
+    return order;
+}
+
 /// b^-1 mod p for a prime p not dividing b, by Fermat: b^(p-2).
 [[nodiscard]] constexpr std::uint64_t inverse_mod_prime(std::uint64_t b, std::uint64_t p) {
-    std::uint64_t result = 1;
-    std::uint64_t power = b % p;
-    for (std::uint64_t e = p - 2; e != 0; e /= 2) {
-        if (e % 2 == 1) {
-            result = mulmod(result, power, p);
-        }
-        power = mulmod(power, power, p);
-    }
-    return result;
+    return powmod(b, p - 2, p);
 }
 
 }  // namespace tricount::oracle

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# tricount against the best factoring tools, on the same m in one run: whole-process
+# instructions (valgrind's callgrind) beyond each tool's trivial run, per kind of m.
+#
+#   tricount            n = 2^64 - 2 and m in problem.in, beyond its run on "0 0"
+#   GNU factor          `factor M`, beyond `factor 1`
+#   PARI/GP             a script `factor(M);` run by `gp -q -f`, beyond `factor(1);`
+#
+# The tools only factor m, for comparison; neither computes the count. Prints each family's
+# median and worst for each tool, and tricount's ratios to the better peer's.
+#
+#   bench/peers.sh [--all] [FAMILY ...]     --all also lists every m; default: every kind below
+#   bench/peers.sh --data FILE [...]        also writes the table as data, for bench/plots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+all=no
+data=
+families=()
+while (($# != 0)); do
+    case $1 in
+    --all) all=yes ;;
+    --data) data=$2; shift ;;
+    *) families+=("$1") ;;
+    esac
+    shift
+done
+if ((${#families[@]} == 0)); then
+    families=(uniform_40_to_64_bits prime_12_16_bits_times_48_52 three_primes_of_21_bits
+        prime_24_bits_times_40_bits two_primes_of_32_bits primes_near_2_64 prime_squares_near_2_64)
+fi
+
+for tool in valgrind factor gp; do
+    command -v "$tool" >/dev/null ||
+        { echo "peers.sh: needs $tool (Debian: valgrind, coreutils, pari-gp)" >&2; exit 1; }
+done
+cmake --workflow --preset bench >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Copies, so that a rebuild while this runs changes nothing.
+program=$work/tricount
+cp build/bench/tricount "$program"
+lister=$work/tricount_bench
+cp build/bench/bench/tricount_bench "$lister"
+
+refs() {  # command... -> whole-process instruction count, run in $work
+    (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null) |
+        sed -n 's/.*refs: *//p' | tr -d ,
+}
+tricount_refs() {
+    printf '%s %s\n' "$1" "$2" >"$work/problem.in"
+    refs "$program"
+}
+gp_refs() {
+    printf 'factor(%s);\n' "$1" >"$work/factor.gp"
+    refs gp -q -f "$work/factor.gp" </dev/null
+}
+
+tricount_base=$(tricount_refs 0 0)
+factor_base=$(refs factor 1)
+gp_base=$(gp_refs 1)
+echo "trivial runs: tricount $tricount_base, factor $factor_base, gp $gp_base instructions"
+echo "$(factor --version | head -n 1); PARI/GP $(gp --version-short 2>&1)"
+echo
+
+"$lister" --list-cases >"$work/cases"
+for family in "${families[@]}"; do
+    grep -q "^$family " "$work/cases" || { echo "peers.sh: no family $family" >&2; exit 1; }
+    grep "^$family " "$work/cases" | while read -r _ m; do
+        echo "$family $m $(($(tricount_refs 18446744073709551614 "$m") - tricount_base))" \
+            "$(($(refs factor "$m") - factor_base)) $(($(gp_refs "$m") - gp_base))"
+    done
+done >"$work/counts"
+
+if [[ $all == yes ]]; then
+    printf '%-30s %22s %10s %10s %10s\n' family m tricount factor gp
+    awk '{ printf "%-30s %22s %10d %10d %10d\n", $1, $2, $3, $4, $5 }' "$work/counts"
+    echo
+fi
+
+# Median (the middle value, the lower of the two middle ones for an even count) and worst.
+summary() {  # family column
+    grep "^$1 " "$work/counts" | cut -d' ' -f"$2" | sort -n |
+        awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'
+}
+printf '%-30s %5s %21s %21s %21s %15s\n' "family (median / worst extra)" m tricount \
+    "GNU factor" PARI/GP "ratio to best"
+if [[ -n $data ]]; then
+    echo "# family m tricount_median tricount_worst factor_median factor_worst gp_median gp_worst" >"$data"
+fi
+for family in "${families[@]}"; do
+    read -r t_median t_worst < <(summary "$family" 3)
+    read -r f_median f_worst < <(summary "$family" 4)
+    read -r g_median g_worst < <(summary "$family" 5)
+    count=$(grep -c "^$family " "$work/counts")
+    ratios=$(awk -v tm="$t_median" -v tw="$t_worst" -v fm="$f_median" -v fw="$f_worst" \
+        -v gm="$g_median" -v gw="$g_worst" 'BEGIN {
+            bm = fm < gm ? fm : gm; bw = fw < gw ? fw : gw
+            printf "%.2f / %.2f", tm / bm, tw / bw }')
+    printf '%-30s %5d %10d / %8d %10d / %8d %10d / %8d %15s\n' "$family" "$count" \
+        "$t_median" "$t_worst" "$f_median" "$f_worst" "$g_median" "$g_worst" "$ratios"
+    if [[ -n $data ]]; then
+        echo "$family $count $t_median $t_worst $f_median $f_worst $g_median $g_worst" >>"$data"
+    fi
+done

@@ -1,0 +1,25 @@
+// Primality of 64-bit numbers: the Baillie-PSW test.
+#pragma once
+
+#include <cstdint>
+
+namespace tricount::detail {
+
+/// Deterministic for every 64-bit n. Trial division by the odd primes up to 67, then the
+/// Baillie-PSW test: a strong probable prime to base 2 that is also a strong Lucas probable
+/// prime with Selfridge's parameters. No composite below 2^64 passes both: the base-2 strong
+/// pseudoprimes below 2^64 are all known (J. Feitsma and W. Galway, 2010), and none of them
+/// is a strong Lucas probable prime (J. Gilchrist, 2013).
+[[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
+
+/// The two halves of the test, each on its own. n odd and at least 3.
+[[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
+/// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
+/// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect
+/// squares, which have no such D, and when some D shares a factor with n.
+[[nodiscard]] bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept;
+
+/// The Jacobi symbol (a/n), n odd and positive: 1, -1, or 0 when they share a factor.
+[[nodiscard]] int jacobi(std::int64_t a, std::uint64_t n) noexcept;
+
+}  // namespace tricount::detail

@@ -1,0 +1,44 @@
+// Division by the small odd primes without dividing, for the primality test and factorize().
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "arithmetic.hpp"
+#include "primes.hpp"
+
+namespace tricount::detail {
+
+/// Divisibility by an odd p without dividing: x * p^-1 mod 2^64 maps the multiples of p one
+/// to one onto 0 ... floor((2^64 - 1) / p), where it is x / p, and every other x above them.
+struct TrialDivisor {
+    std::uint64_t prime;
+    std::uint64_t inverse;  // prime^-1 mod 2^64
+    std::uint64_t max_quotient;
+
+    /// x / prime when prime divides x, and a number above max_quotient otherwise.
+    [[nodiscard]] constexpr std::uint64_t quotient(std::uint64_t x) const noexcept {
+        return x * inverse;
+    }
+    [[nodiscard]] constexpr bool divides(std::uint64_t x) const noexcept {
+        return quotient(x) <= max_quotient;
+    }
+};
+
+/// Trial division runs over the odd primes below this.
+inline constexpr std::uint64_t trial_limit = 1024;
+
+/// The odd primes below trial_limit, ascending.
+inline constexpr auto trial_divisors = [] {
+    constexpr auto primes = primes_below<trial_limit>();
+    std::array<TrialDivisor, primes.size() - 1> divisors{};
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const std::uint64_t p = primes[i];
+        divisors[i - 1] = {p, inverse_mod_2_64(p), std::numeric_limits<std::uint64_t>::max() / p};
+    }
+    return divisors;
+}();
+
+}  // namespace tricount::detail

@@ -1,0 +1,114 @@
+#include "primality.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+TEST(Jacobi, AgreesWithEulersCriterionPrimeByPrime) {
+    for (std::uint64_t n = 1; n < 400; n += 2) {
+        for (std::int64_t a = -50; a <= 50; ++a) {
+            ASSERT_EQ(jacobi(a, n), oracle::jacobi_by_definition(a, n)) << a << '/' << n;
+        }
+    }
+    // Near 2^63, (a/p) for a prime p is Euler's criterion itself.
+    const std::uint64_t p = 9223372036854775783ULL;
+    for (std::int64_t a = -20; a <= 20; ++a) {
+        const auto residue =
+            a < 0 ? p - static_cast<std::uint64_t>(-a) : static_cast<std::uint64_t>(a);
+        const std::uint64_t euler = oracle::powmod(residue, (p - 1) / 2, p);
+        EXPECT_EQ(jacobi(a, p), euler == 0 ? 0 : euler == 1 ? 1 : -1) << a;
+    }
+}
+
+// Each half of the test against its plain counterpart, on every odd number where they
+// can be compared quickly: that includes every pseudoprime of either kind up to there.
+TEST(BailliePsw, EachHalfAgreesWithItsDefinition) {
+    for (std::uint64_t n = 3; n < 60'000; n += 2) {
+        ASSERT_EQ(is_strong_probable_prime_base_2(n), oracle::is_strong_probable_prime(n, 2)) << n;
+        const std::uint64_t root = oracle::isqrt(n);
+        if (root * root != n) {
+            ASSERT_EQ(is_strong_lucas_probable_prime(n), oracle::is_strong_lucas_probable_prime(n))
+                << n;
+        } else {
+            ASSERT_FALSE(is_strong_lucas_probable_prime(n)) << n;
+        }
+    }
+}
+
+// Composites that fool one half: base-2 strong pseudoprimes, among them the squares of the
+// Wieferich primes 1093 and 3511 and one that fools every prime base up to 23, which the
+// Lucas half rejects; and strong Lucas pseudoprimes, which base 2 rejects.
+TEST(BailliePsw, EachHalfCatchesWhatTheOtherMisses) {
+    const std::vector<std::uint64_t> base_2_pseudoprimes = {
+        2047, 3277, 4033, 4681, 8321, 15841, 1194649, 12327121, 3825123056546413051ULL};
+    for (const std::uint64_t n : base_2_pseudoprimes) {
+        ASSERT_FALSE(oracle::is_prime_reference(n)) << n;
+        ASSERT_TRUE(oracle::is_strong_probable_prime(n, 2)) << n;
+        EXPECT_TRUE(is_strong_probable_prime_base_2(n)) << n;
+        EXPECT_FALSE(is_strong_lucas_probable_prime(n)) << n;
+        EXPECT_FALSE(is_prime(n)) << n;
+    }
+    const std::vector<std::uint64_t> lucas_pseudoprimes = {5459, 5777, 10877, 16109, 18971};
+    for (const std::uint64_t n : lucas_pseudoprimes) {
+        ASSERT_FALSE(oracle::is_prime_reference(n)) << n;
+        ASSERT_TRUE(oracle::is_strong_lucas_probable_prime(n)) << n;
+        EXPECT_TRUE(is_strong_lucas_probable_prime(n)) << n;
+        EXPECT_FALSE(is_strong_probable_prime_base_2(n)) << n;
+        EXPECT_FALSE(is_prime(n)) << n;
+    }
+}
+
+TEST(IsPrime, AgreesWithTheReferenceOnSmallNumbers) {
+    for (std::uint64_t n = 0; n < 100'000; ++n) {
+        ASSERT_EQ(is_prime(n), oracle::is_prime_by_trial(n)) << n;
+    }
+}
+
+TEST(IsPrime, AgreesWithTheReferenceAtTheBordersOfItsType) {
+    std::vector<std::uint64_t> candidates;
+    for (const std::uint64_t centre : {1ULL << 20U, 1ULL << 32U, 1ULL << 63U}) {
+        for (std::uint64_t n = centre - 300; n < centre + 300; ++n) {
+            candidates.push_back(n);
+        }
+    }
+    for (std::uint64_t n = UINT64_MAX - 600; n != 0; ++n) {
+        candidates.push_back(n);
+    }
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20'000; ++i) {
+        candidates.push_back(random() >> static_cast<unsigned>(i % 40) | 1U);
+    }
+    for (const std::uint64_t n : candidates) {
+        ASSERT_EQ(is_prime(n), oracle::is_prime_reference(n)) << n;
+    }
+}
+
+TEST(IsPrime, RejectsPseudoprimesCarmichaelNumbersAndSquares) {
+    const std::vector<std::uint64_t> composites = {
+        561,
+        1105,
+        1729,
+        2047,
+        3215031751ULL,  // strong pseudoprime to bases 2, 3, 5, 7
+        2152302898747ULL,
+        3474749660383ULL,
+        341550071728321ULL,
+        3825123056546413051ULL,   // strong pseudoprime to every prime base up to 23
+        18404023255395111361ULL,  // Carmichael, (6k+1)(12k+1)(18k+1)
+        4294967291ULL * 4294967291ULL,
+        4294967291ULL * 4294967279ULL};
+    for (const std::uint64_t n : composites) {
+        EXPECT_FALSE(is_prime(n)) << n;
+        EXPECT_FALSE(oracle::is_prime_reference(n)) << n;
+    }
+}
+
+}  // namespace
+}  // namespace tricount::detail

@@ -1,0 +1,154 @@
+// The factor finders one by one: each must split what it claims to, on both sides of 2^62
+// where the arithmetic changes; factorize() would hide a failure by falling back to rho.
+#include "split.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+void expect_proper_divisor(std::uint64_t d, std::uint64_t n) {
+    EXPECT_GT(d, 1U) << n;
+    EXPECT_LT(d, n) << n;
+    if (d != 0) {
+        EXPECT_EQ(n % d, 0U) << n;
+    }
+}
+
+// Products of two primes of the given sizes, the larger first.
+std::vector<std::uint64_t> semiprimes(unsigned seed, unsigned low_bits, unsigned high_bits,
+                                      int count) {
+    std::mt19937_64 random(seed);
+    std::vector<std::uint64_t> result;
+    for (int i = 0; i < count; ++i) {
+        const unsigned bits = low_bits + static_cast<unsigned>(i) % (high_bits - low_bits + 1);
+        result.push_back(oracle::random_prime(random, bits) * oracle::random_prime(random, bits));
+    }
+    return result;
+}
+
+TEST(PollardBrent, SplitsOddComposites) {
+    // Just below 2^62 and just above it, and one of the lazy side's smallest.
+    std::vector<std::uint64_t> composites = {
+        18446743979220271189ULL,       9223156534167466489ULL,        18404023255395111361ULL,
+        2147483647ULL * 2147483629ULL, 2147483659ULL * 2147483693ULL, 1049ULL * 1051ULL};
+    for (const std::uint64_t n : semiprimes(41, 12, 24, 40)) {
+        composites.push_back(n);
+    }
+    for (const std::uint64_t n : composites) {
+        if (oracle::is_prime_reference(n)) {
+            continue;
+        }
+        expect_proper_divisor(pollard_brent(n), n);
+    }
+}
+
+TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
+    std::vector<std::uint64_t> composites = {18446743979220271189ULL, 18404023255395111361ULL,
+                                             9223156534167466489ULL, 3825123056546413051ULL};
+    for (const std::uint64_t n : semiprimes(29, 20, 32, 60)) {
+        composites.push_back(n);
+    }
+    for (const std::uint64_t n : composites) {
+        expect_proper_divisor(ecm(n, EcmReach::large), n);
+    }
+    // The small reach is meant for primes up to about 24 bits.
+    for (const std::uint64_t n : semiprimes(31, 14, 24, 60)) {
+        expect_proper_divisor(ecm(n, EcmReach::small), n);
+    }
+}
+
+// What p - 1 finds follows from the order of 2 modulo each prime: the oracle works it out by
+// factoring p - 1, and sorts the primes by whether stage 1 alone, stage 2, or neither can
+// reach that order.
+enum class Reached { stage1, stage2, never };
+
+Reached reached(std::uint64_t p, StageBounds bounds) {
+    const std::uint64_t order = oracle::multiplicative_order_of_2(p);
+    std::uint64_t rest = order;
+    std::uint64_t beyond_b1 = 0;  // the one prime above B1 allowed, if any
+    for (std::uint64_t q = 2; rest != 1; ++q) {
+        if (q > rest / q) {
+            q = rest;  // what is left is prime
+        }
+        std::uint64_t power = 1;
+        while (rest % q == 0) {
+            rest /= q;
+            power *= q;
+        }
+        if (power == 1 || power <= bounds.b1) {
+            continue;
+        }
+        if (power != q || q > bounds.b2 || beyond_b1 != 0) {
+            return Reached::never;  // the curves' plan may still catch a few of these
+        }
+        beyond_b1 = q;
+    }
+    return beyond_b1 == 0 ? Reached::stage1 : Reached::stage2;
+}
+
+TEST(PMinus1, FindsExactlyThePrimesItsBoundsReach) {
+    for (const PMinus1Reach reach :
+         {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
+        const StageBounds bounds = p_minus_1_bounds(reach);
+        // A prime whose p - 1 has a factor far beyond B2, so that p - 1 never finds it; with
+        // the primes below, the products lie on both sides of 2^62.
+        std::mt19937_64 random(static_cast<unsigned>(reach) + 7);
+        std::uint64_t hidden = 0;
+        while (hidden == 0) {
+            // A safe prime: the order of 2 is a multiple of the prime (q - 1) / 2.
+            if (const std::uint64_t q = oracle::random_prime(random, 36);
+                oracle::is_prime_reference((q - 1) / 2)) {
+                hidden = q;
+            }
+        }
+        ASSERT_EQ(reached(hidden, bounds), Reached::never);
+
+        int seen[3] = {0, 0, 0};
+        for (int i = 0; i < 3000 && (seen[0] < 5 || seen[1] < 5 || seen[2] < 5); ++i) {
+            const std::uint64_t p =
+                oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
+            const Reached how = reached(p, bounds);
+            const PMinus1Result found = p_minus_1(p * hidden, reach);
+            switch (how) {
+                case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
+                    EXPECT_EQ(found.divisor, p) << p;
+                    EXPECT_FALSE(found.both_stages) << p;
+                    break;
+                case Reached::stage2:
+                    EXPECT_EQ(found.divisor, p) << p;
+                    EXPECT_TRUE(found.both_stages) << p;
+                    break;
+                case Reached::never:
+                    // Stage 2 compares g D - j and g D + j together, so it can reach a little
+                    // past the bounds; finding p is then a bonus, anything else a fault.
+                    EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
+                    break;
+            }
+            ++seen[static_cast<int>(how)];
+        }
+        EXPECT_GE(seen[0], 5);
+        EXPECT_GE(seen[1], 5);
+        EXPECT_GE(seen[2], 5);
+    }
+}
+
+TEST(PMinus1, TwoPrimesFoundTogetherTellNothing) {
+    // 1051 - 1 = 2 3 5^2 7 and 1201 - 1 = 2^4 3 5^2: stage 1 of every reach finds both.
+    ASSERT_TRUE(oracle::is_prime_reference(1051) && oracle::is_prime_reference(1201));
+    for (const PMinus1Reach reach :
+         {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
+        const PMinus1Result found = p_minus_1(1051ULL * 1201ULL, reach);
+        EXPECT_EQ(found.divisor, 0U);
+        EXPECT_FALSE(found.both_stages);
+    }
+}
+
+}  // namespace
+}  // namespace tricount::detail
