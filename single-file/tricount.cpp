@@ -8,6 +8,8 @@
 //     src/count.cpp
 //     src/ecm.cpp
 //     src/factor.cpp
+//     src/p_minus_1.cpp
+//     src/primality.cpp
 //     src/rho.cpp
 //     src/main.cpp
 // The project headers:
@@ -17,8 +19,11 @@
 //     src/wide.hpp
 //     src/compiler.hpp
 //     src/montgomery.hpp
-//     src/primes.hpp
 //     src/split.hpp
+//     src/stages.hpp
+//     src/primes.hpp
+//     src/primality.hpp
+//     src/trial_division.hpp
 
 #include <algorithm>
 #include <array>
@@ -152,9 +157,6 @@ private:
     std::array<PrimePower, max_distinct_primes> powers_{};
     std::size_t size_ = 0;
 };
-
-/// Deterministic for every 64-bit n.
-[[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
 
 /// The prime factorization of m; empty for m = 0 and m = 1.
 [[nodiscard]] Factorization factorize(std::uint64_t m) noexcept;
@@ -308,8 +310,9 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // (a >= n - e) coming first, so no sort is needed.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
                             std::array<u128, max_half_sums>& storage) noexcept {
-    std::array<u128, max_half_sums> shifted{};
-    std::array<u128, max_half_sums> merged{};
+    // Not zeroed (4 KiB each): only entries already written are ever read.
+    std::array<u128, max_half_sums> shifted;
+    std::array<u128, max_half_sums> merged;
     std::size_t size = 1;
     storage[0] = 0;
     for (const u128 e : idempotents) {
@@ -350,8 +353,8 @@ std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 n, std::uin
         return 0;
     }
     const std::size_t half = idempotents.size() / 2;
-    std::array<u128, max_half_sums> left_storage{};
-    std::array<u128, max_half_sums> right_storage{};
+    std::array<u128, max_half_sums> left_storage;
+    std::array<u128, max_half_sums> right_storage;
     const auto left = subset_sums(idempotents.first(half), n, left_storage);
     const auto right = subset_sums(idempotents.subspan(half), n, right_storage);
     // a + b reduced modulo n is at least n - t when a + b lies in [n - t, n) or [2n - t, 2n).
@@ -422,13 +425,21 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 // (1985). A residue x is held as x * 2^64 mod n, so a product needs two 64x64 -> 128
 // multiplications and no division. The reduction is the "subtracting" variant, valid
 // for every odd n < 2^64, including n > 2^63 where the textbook sum t + q*n overflows.
+//
+// The lazy variant, for n < 2^62, keeps residues in [0, 2n) rather than [0, n): there is
+// room below 2^64 for a sum of two, and a product of two, below 4n^2 <= n 2^64, reduces
+// into (-n, n) and so needs one unconditional addition instead of a test.
 
 namespace tricount::detail {
 
-class Montgomery {
+template <bool Lazy>
+class BasicMontgomery {
 public:
-    /// modulus odd and greater than 1.
-    constexpr explicit Montgomery(std::uint64_t modulus) noexcept
+    /// Residues of the lazy variant lie in [0, 2 modulus), and it needs modulus below this.
+    static constexpr std::uint64_t lazy_limit = std::uint64_t{1} << 62U;
+
+    /// modulus odd and greater than 1 (and below lazy_limit for the lazy variant).
+    constexpr explicit BasicMontgomery(std::uint64_t modulus) noexcept
         : n_(modulus),
           n_inverse_(inverse_mod_2_64(modulus)),
           one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
@@ -441,7 +452,7 @@ public:
     }
 
     [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
-    /// 1 in Montgomery form.
+    /// 1 in Montgomery form, below n.
     [[nodiscard]] constexpr std::uint64_t one() const noexcept { return one_; }
 
     /// Any x; result in Montgomery form.
@@ -450,10 +461,15 @@ public:
     }
     /// x in Montgomery form; result the plain residue in [0, n).
     [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
-        return reduce(x, 0);
+        const std::uint64_t residue = reduce(x, 0);
+        if constexpr (Lazy) {
+            return residue >= n_ ? residue - n_ : residue;
+        } else {
+            return residue;
+        }
     }
 
-    /// a, b below n in Montgomery form; result in Montgomery form, below n.
+    /// a, b residues in Montgomery form; result in Montgomery form.
     [[nodiscard]] constexpr std::uint64_t mul(std::uint64_t a, std::uint64_t b) const noexcept {
         const u128 t = wide_product(a, b);
         return reduce(low_word(t), high_word(t));
@@ -462,14 +478,25 @@ public:
         return mul(a, a);
     }
 
-    /// a, b below n; result below n.
     [[nodiscard]] constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) const noexcept {
-        // a + b >= n exactly when a >= n - b; testing that way never overflows.
-        const std::uint64_t gap = n_ - b;
-        return a >= gap ? a - gap : a + b;
+        if constexpr (Lazy) {
+            const std::uint64_t sum = a + b;  // below 4n <= 2^64
+            return sum >= 2 * n_ ? sum - 2 * n_ : sum;
+        } else {
+            // a + b >= n exactly when a >= n - b; testing that way never overflows.
+            const std::uint64_t gap = n_ - b;
+            return a >= gap ? a - gap : a + b;
+        }
     }
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
-        return a >= b ? a - b : a - b + n_;
+        const std::uint64_t difference = a - b;
+        return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
+    }
+
+    /// a below n; a / 2 mod n, below n. Halving commutes with the form, as n is odd; for odd
+    /// a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit.
+    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept requires(!Lazy) {
+        return (a & 1U) == 0 ? a >> 1U : (a >> 1U) + (n_ >> 1U) + 1;
     }
 
     /// base in Montgomery form; base^exponent in Montgomery form.
@@ -486,14 +513,20 @@ public:
     }
 
 private:
-    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64. With q = lo/n mod 2^64,
-    // t - q*n has zero low word, and both t and q*n lie in [0, n*2^64), so the high words'
-    // difference lies in (-n, n): one conditional addition brings it into [0, n).
+    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64 (lazy: < 4n^2). With
+    // q = lo/n mod 2^64, t - q*n has zero low word and lies in (-n 2^64, n 2^64), so the high
+    // words' difference lies in (-n, n): one conditional addition of n brings it into [0, n),
+    // or an unconditional one into (0, 2n).
     [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
                                                  std::uint64_t hi) const noexcept {
         const std::uint64_t q = lo * n_inverse_;
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
-        return hi >= qn_hi ? hi - qn_hi : hi - qn_hi + n_;
+        const std::uint64_t difference = hi - qn_hi;
+        if constexpr (Lazy) {
+            return difference + n_;
+        } else {
+            return hi < qn_hi ? difference + n_ : difference;
+        }
     }
 
     std::uint64_t n_;
@@ -502,8 +535,74 @@ private:
     std::uint64_t r_squared_ = 0;  // 2^128 mod n
 };
 
+/// Residues in [0, n): any odd n > 1.
+using Montgomery = BasicMontgomery<false>;
+/// Residues in [0, 2n): odd n below 2^62, a little cheaper.
+using LazyMontgomery = BasicMontgomery<true>;
+
 }  // namespace tricount::detail
 // ---- end of src/montgomery.hpp ----
+// ---- src/split.hpp ----
+// Finding one factor of an odd composite: the routines factorize() chooses between.
+
+namespace tricount::detail {
+
+/// n odd, composite, greater than 1; returns a divisor d with 1 < d < n. Pollard's rho with
+/// Brent's cycle detection: a prime factor p takes about 2 sqrt(p) steps.
+[[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
+
+/// How far p - 1 reaches: see p_minus_1_bounds.
+enum class PMinus1Reach { small, medium, large };
+
+/// The stage 1 and stage 2 bounds of a search.
+struct StageBounds {
+    std::uint32_t b1;
+    std::uint32_t b2;
+};
+
+/// Measured over random primes: the small reach finds more than a quarter of the primes of
+/// 21 bits and the medium reach two in five, the large reach one in seven primes of 32 bits.
+[[nodiscard]] constexpr StageBounds p_minus_1_bounds(PMinus1Reach reach) noexcept {
+    switch (reach) {
+        case PMinus1Reach::small:
+            return {120, 2400};
+        case PMinus1Reach::medium:
+            return {400, 8000};
+        case PMinus1Reach::large:
+            break;
+    }
+    return {1000, 15000};
+}
+
+/// What a run of p - 1 found: a divisor d with 1 < d < n, or 0. The primes of n / d went
+/// through both stages when stage 2 found d (or nothing was found): another run with no
+/// greater reach would find nothing among them.
+struct PMinus1Result {
+    std::uint64_t divisor;
+    bool both_stages;
+};
+
+/// n odd and composite, with no prime factor below 2^10. Pollard's p - 1: finds the primes p
+/// of n for which p - 1 is smooth enough.
+[[nodiscard]] PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept;
+
+/// How far the elliptic curves reach: bounds for factors of about 21 and 32 bits.
+enum class EcmReach { small, large };
+
+/// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
+/// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
+/// curve method.
+[[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
+
+}  // namespace tricount::detail
+// ---- end of src/split.hpp ----
+// ---- src/stages.hpp ----
+// The two stages that Pollard's p - 1 and the elliptic curve method share, planned at compile
+// time. Stage 1 raises a group element to k, the product of p^floor(log_p B1) over the primes
+// p <= B1; it finds p when the element's order modulo p divides k. Stage 2 allows one more
+// prime q in (B1, B2]: with D = 2 3 5 7 ... and q = g D - j or g D + j for an odd j < D / 2
+// coprime to D, one comparison of the "giant" multiple g D with the "baby" j catches both.
+
 // ---- src/primes.hpp ----
 // The small primes, sieved at compile time: trial division and the tables built on them.
 
@@ -555,99 +654,107 @@ template <std::size_t Limit>
 
 }  // namespace tricount::detail
 // ---- end of src/primes.hpp ----
-// ---- src/split.hpp ----
-// Finding one factor of an odd composite: the routines factorize() chooses between.
 
 namespace tricount::detail {
 
-/// n odd, composite, greater than 1; returns a divisor d with 1 < d < n.
-/// Pollard's rho with Brent's cycle detection; expected O(n^(1/4)) steps.
-[[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
+/// A number of many 64-bit words, least significant first.
+template <std::size_t Capacity>
+struct Multiplier {
+    std::array<std::uint64_t, Capacity> words{};
+    std::size_t size = 0;
+};
 
-/// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
-/// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
-/// curve method, tuned for factors up to 2^32.
-[[nodiscard]] std::uint64_t ecm(std::uint64_t n) noexcept;
+/// The stage 1 multiplier k for the bound B1; log2 k is about 1.44 B1.
+template <std::uint32_t B1>
+inline constexpr auto stage1_multiplier = [] {
+    Multiplier<(2 * B1) / 64 + 2> k;
+    k.words[0] = 1;
+    k.size = 1;
+    for (const std::uint64_t p : primes_below<B1 + 1>()) {
+        std::uint64_t power = p;
+        while (power * p <= B1) {
+            power *= p;
+        }
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < k.size; ++i) {
+            // (2^64 - 1)^2 + 2^64 - 1 < 2^128: the carry never overflows.
+            const u128 product = wide_product(k.words[i], power) + carry;
+            k.words[i] = low_word(product);
+            carry = high_word(product);
+        }
+        if (carry != 0) {
+            k.words[k.size++] = carry;
+        }
+    }
+    return k;
+}();
+
+/// One comparison of stage 2: giant g D against the baby of that index.
+struct Stage2Pair {
+    std::uint16_t giant;
+    std::uint8_t baby;
+};
+
+/// The plan of stage 2 for D, B1 and B2: the babies j, and the pairs (g, j) for which
+/// g D - j or g D + j is a prime in (B1, B2], ascending in g.
+template <std::uint32_t D, std::uint32_t B1, std::uint32_t B2>
+struct Stage2Plan {
+    // g starts at 1, so g D - j with j < D / 2 never reaches the primes up to D / 2.
+    static_assert(B1 >= D / 2, "stage 2 would miss the primes between B1 and D / 2");
+    static_assert(D % 6 == 0, "the babies are 1 or 5 modulo 6");
+    static constexpr std::uint32_t giant_step = D;
+    static constexpr bool is_baby(std::uint32_t j) { return j % 2 == 1 && gcd(j, D) == 1; }
+
+    static constexpr std::size_t baby_count = [] {
+        std::size_t count = 0;
+        for (std::uint32_t j = 1; j < D / 2; ++j) {
+            count += is_baby(j) ? 1U : 0U;
+        }
+        return count;
+    }();
+    static_assert(baby_count <= 256, "baby indices are bytes");
+
+    static constexpr std::array<std::uint32_t, baby_count> babies = [] {
+        std::array<std::uint32_t, baby_count> result{};
+        std::size_t count = 0;
+        for (std::uint32_t j = 1; j < D / 2; ++j) {
+            if (is_baby(j)) {
+                result[count++] = j;
+            }
+        }
+        return result;
+    }();
+
+    static constexpr auto pairs = [] {
+        const std::array<bool, B2 + D> prime = sieve<B2 + D>();
+        const auto wanted = [&](std::uint32_t q) { return q > B1 && q <= B2 && prime[q]; };
+        std::array<Stage2Pair, prime_count_below<B2 + D>()> list{};  // at most one per prime
+        std::size_t count = 0;
+        for (std::uint32_t g = 1; g * D <= B2 + D / 2; ++g) {
+            for (std::size_t b = 0; b < baby_count; ++b) {
+                const std::uint32_t j = babies[b];
+                if (wanted(g * D - j) || wanted(g * D + j)) {
+                    list[count++] = {static_cast<std::uint16_t>(g), static_cast<std::uint8_t>(b)};
+                }
+            }
+        }
+        return std::pair{list, count};
+    }();
+
+    static constexpr std::size_t first_giant = pairs.first[0].giant;
+    static constexpr std::size_t giant_count =
+        pairs.first[pairs.second - 1].giant + 1 - first_giant;
+};
 
 }  // namespace tricount::detail
-// ---- end of src/split.hpp ----
+// ---- end of src/stages.hpp ----
 
 namespace tricount::detail {
 
 namespace {
 
-// Bounds for factors near 2^32, chosen by measuring B1 from 125 to 400 and B2 from 15 B1
-// to 40 B1: about six curves find such a factor on average.
-constexpr std::uint32_t stage1_bound = 200;
-constexpr std::uint32_t stage2_bound = 5000;
-constexpr std::uint32_t giant_step = 2 * 3 * 5 * 7;  // D
+// Curves tried before giving up, which then leaves the number to rho.
 constexpr std::uint64_t max_curves = 200;
-
-// The stage 1 multiplier k, the product of p^floor(log_p B1) over the primes p <= B1, as
-// 64-bit words, least significant first. log2 k is about 1.44 B1.
-constexpr auto stage1_multiplier = [] {
-    constexpr auto primes = primes_below<stage1_bound + 1>();
-    std::array<std::uint64_t, (2 * stage1_bound) / 64 + 2> words{};
-    std::size_t size = 1;
-    words[0] = 1;
-    for (const std::uint64_t p : primes) {
-        std::uint64_t power = p;
-        while (power * p <= stage1_bound) {
-            power *= p;
-        }
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            // (2^64 - 1)^2 + 2^64 - 1 < 2^128: the carry never overflows.
-            const u128 product = wide_product(words[i], power) + carry;
-            words[i] = low_word(product);
-            carry = high_word(product);
-        }
-        if (carry != 0) {
-            words[size++] = carry;
-        }
-    }
-    return std::pair{words, size};
-}();
-
-// The odd j < D/2 coprime to D: the baby steps. A prime q > D is g*D - j or g*D + j.
-constexpr auto baby_steps = [] {
-    std::array<std::uint32_t, 24> steps{};  // phi(210) / 2
-    std::size_t count = 0;
-    for (std::uint32_t j = 1; j < giant_step / 2; j += 2) {
-        if (j % 3 != 0 && j % 5 != 0 && j % 7 != 0) {
-            steps[count++] = j;
-        }
-    }
-    return steps;
-}();
-
-struct Stage2Pair {
-    std::uint16_t giant;  // g
-    std::uint8_t baby;    // index of j in baby_steps
-};
-
-// The (g, j) for which g*D - j or g*D + j is a prime in (B1, B2], ascending in g.
-constexpr auto stage2_pairs = [] {
-    constexpr auto primes = primes_below<stage2_bound + giant_step>();
-    std::array<bool, stage2_bound + giant_step> prime{};
-    for (const std::uint32_t p : primes) {
-        prime[p] = true;
-    }
-    const auto wanted = [&](std::uint32_t q) {
-        return q > stage1_bound && q <= stage2_bound && prime[q];
-    };
-    std::array<Stage2Pair, primes.size()> pairs{};  // at most one pair per prime
-    std::size_t count = 0;
-    for (std::uint32_t g = 1; g * giant_step <= stage2_bound + giant_step / 2; ++g) {
-        for (std::size_t b = 0; b < baby_steps.size(); ++b) {
-            const std::uint32_t j = baby_steps[b];
-            if (wanted(g * giant_step - j) || wanted(g * giant_step + j)) {
-                pairs[count++] = {static_cast<std::uint16_t>(g), static_cast<std::uint8_t>(b)};
-            }
-        }
-    }
-    return std::pair{pairs, count};
-}();
 
 struct Point {
     std::uint64_t x;
@@ -655,9 +762,10 @@ struct Point {
 };
 
 // Montgomery-form arithmetic on one curve modulo n; a24 = (A + 2) / 4 in Montgomery form.
+template <typename Arithmetic>
 class Curve {
 public:
-    Curve(const Montgomery& mod, std::uint64_t a24) noexcept : mod_(mod), a24_(a24) {}
+    Curve(const Arithmetic& mod, std::uint64_t a24) noexcept : mod_(mod), a24_(a24) {}
 
     // 2P: 2 squarings and 3 products.
     [[nodiscard]] Point twice(Point p) const noexcept {
@@ -666,8 +774,8 @@ public:
 
     // P + Q from P, Q and P - Q: 2 squarings and 4 products.
     [[nodiscard]] Point sum(Point p, Point q, Point difference) const noexcept {
-        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
-                        mod_.sub(q.x, q.z), difference);
+        return sum_from<false>(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                               mod_.sub(q.x, q.z), difference);
     }
 
     // kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart.
@@ -675,24 +783,25 @@ public:
         Point low = p;
         Point high = twice(p);
         for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            step(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
+            step<false>(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
         }
         return {low, high};
     }
 
     // The stage 1 multiple k (x : 1); with the difference's Z = 1 each step saves a product.
+    template <std::uint32_t B1>
     [[nodiscard]] Point stage1(std::uint64_t x) const noexcept {
-        const auto& [words, size] = stage1_multiplier;
         const Point p{x, mod_.one()};
         Point low = p;
         Point high = twice(p);
-        const std::uint64_t top = words[size - 1];
+        constexpr auto& k = stage1_multiplier<B1>;
+        const std::uint64_t top = k.words[k.size - 1];
         for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
-            step(low, high, p, ((top >> static_cast<unsigned>(bit)) & 1U) != 0);
+            step<true>(low, high, p, ((top >> static_cast<unsigned>(bit)) & 1U) != 0);
         }
-        for (std::size_t w = size - 1; w-- != 0;) {
+        for (std::size_t w = k.size - 1; w-- != 0;) {
             for (int bit = 63; bit >= 0; --bit) {
-                step(low, high, p, ((words[w] >> static_cast<unsigned>(bit)) & 1U) != 0);
+                step<true>(low, high, p, ((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0);
             }
         }
         return low;
@@ -709,24 +818,27 @@ private:
                 mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
     }
 
+    // With Affine, the difference has Z = 1, which saves a product.
+    template <bool Affine>
     [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
                                                         std::uint64_t q_plus, std::uint64_t q_minus,
                                                         Point difference) const noexcept {
         const std::uint64_t u = mod_.mul(p_minus, q_plus);
         const std::uint64_t v = mod_.mul(p_plus, q_minus);
         const std::uint64_t x = mod_.square(mod_.add(u, v));
-        return {difference.z == mod_.one() ? x : mod_.mul(difference.z, x),
+        return {Affine ? x : mod_.mul(difference.z, x),
                 mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
     }
 
     // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
     // The sum and the doubling share the sums and differences of the coordinates.
+    template <bool Affine>
     TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
         const std::uint64_t low_plus = mod_.add(low.x, low.z);
         const std::uint64_t low_minus = mod_.sub(low.x, low.z);
         const std::uint64_t high_plus = mod_.add(high.x, high.z);
         const std::uint64_t high_minus = mod_.sub(high.x, high.z);
-        const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
+        const Point between = sum_from<Affine>(low_plus, low_minus, high_plus, high_minus, p);
         if (bit) {
             high = twice_from(high_plus, high_minus);
             low = between;
@@ -736,15 +848,15 @@ private:
         }
     }
 
-    const Montgomery& mod_;
+    const Arithmetic& mod_;
     std::uint64_t a24_;
 };
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
 // the product of all, whose gcd with n then shows it; otherwise returns 0.
-template <std::size_t Size>
-std::uint64_t invert_all(const Montgomery& mod, std::array<std::uint64_t, Size>& values,
+template <typename Arithmetic, std::size_t Size>
+std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>& values,
                          std::size_t count) noexcept {
     std::array<std::uint64_t, Size> prefix{};  // prefix[i] = values[0] ... values[i]
     std::uint64_t running = mod.one();
@@ -766,27 +878,34 @@ std::uint64_t invert_all(const Montgomery& mod, std::array<std::uint64_t, Size>&
     return 0;
 }
 
-constexpr std::size_t first_giant = stage2_pairs.first[0].giant;
-constexpr std::size_t giant_count =
-    stage2_pairs.first[stage2_pairs.second - 1].giant + 1 - first_giant;
-
 // Stage 2 for the stage 1 point q: the product over the (g, j) pairs of x(gD q) - x(j q),
 // which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are
 // brought to Z = 1 by one batch inversion, so a pair costs one subtraction and one product.
-std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q) noexcept {
-    constexpr std::size_t babies = baby_steps.size();
+template <typename Plan, typename Arithmetic>
+std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& curve,
+                             Point q) noexcept {
+    constexpr std::size_t babies = Plan::baby_count;
+    constexpr std::size_t first_giant = Plan::first_giant;
+    constexpr std::size_t giant_count = Plan::giant_count;
     std::array<Point, babies + giant_count> points{};
+    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
+    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
     const Point two_q = curve.twice(q);
-    Point previous = q;  // (j - 2) q, with (-1) q = q
-    Point current = q;   // j q
-    for (std::uint32_t j = 1, b = 0; b < babies; j += 2) {
-        if (j == baby_steps[b]) {
-            points[b++] = current;
+    const Point three_q = curve.sum(two_q, q, q);
+    const Point five_q = curve.sum(three_q, two_q, q);
+    const Point six_q = curve.twice(three_q);
+    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
+    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
+    for (std::uint32_t j = 1, b = 0; b < babies; j += 6) {
+        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
+            if (j + 4 * side == Plan::babies[b]) {
+                points[b++] = current[side];
+            }
+            previous[side] =
+                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
         }
-        const Point next = curve.sum(current, two_q, previous);
-        previous = std::exchange(current, next);
     }
-    const Point step = curve.ladder(q, giant_step).first;
+    const Point step = curve.ladder(q, Plan::giant_step).first;
     auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
     for (std::size_t g = 0; g < giant_count; ++g) {
         points[babies + g] = giant;
@@ -805,7 +924,7 @@ std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q)
         x[i] = mod.mul(points[i].x, x[i]);
     }
     std::uint64_t product = mod.one();
-    const auto& [pairs, count] = stage2_pairs;
+    const auto& [pairs, count] = Plan::pairs;
     for (std::size_t i = 0; i < count; ++i) {
         product =
             mod.mul(product, mod.sub(x[babies + pairs[i].giant - first_giant], x[pairs[i].baby]));
@@ -813,10 +932,9 @@ std::uint64_t stage2_product(const Montgomery& mod, const Curve& curve, Point q)
     return product;
 }
 
-}  // namespace
-
-std::uint64_t ecm(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
+    const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t sixteen = mod.to_form(16);
     for (std::uint64_t sigma = 6; sigma < 6 + max_curves; ++sigma) {
@@ -839,12 +957,12 @@ std::uint64_t ecm(std::uint64_t n) noexcept {
             continue;
         }
         const std::uint64_t inverse = mod.to_form(inverse_mod(both, n));
-        const Curve curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
-        const Point q = curve.stage1(mod.mul(u3, mod.mul(inverse, a24_denominator)));
+        const Curve<Arithmetic> curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
+        const Point q = curve.template stage1<B1>(mod.mul(u3, mod.mul(inverse, a24_denominator)));
 
         std::uint64_t d = gcd(q.z, n);
         if (d == 1) {
-            d = gcd(stage2_product(mod, curve, q), n);
+            d = gcd(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, q), n);
         }
         if (d != 1 && d != n) {
             return d;
@@ -853,28 +971,84 @@ std::uint64_t ecm(std::uint64_t n) noexcept {
     return 0;
 }
 
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
+std::uint64_t ecm_to(std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? ecm_in<B1, B2, D>(LazyMontgomery(n))
+                                          : ecm_in<B1, B2, D>(Montgomery(n));
+}
+
+}  // namespace
+
+std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
+    // Measured over products of two primes of the size: for 32 bits the mean cost is flat
+    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in five
+    // splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
+    switch (reach) {
+        case EcmReach::small:
+            return ecm_to<60, 1500, 120>(n);
+        case EcmReach::large:
+            return ecm_to<175, 5250, 210>(n);
+    }
+    return 0;
+}
+
 }  // namespace tricount::detail
 
 // ---- src/factor.cpp ----
-// Factorization below 2^64: trial division by the primes below 2^10, a deterministic
-// Miller-Rabin test, a perfect-square check, then splitting what is left by elliptic curves
-// or Pollard's rho.
+// Factorization below 2^64: trial division by the primes below 2^10, the Baillie-PSW
+// primality test, a perfect-square check, then splitting what is left by Pollard's p - 1,
+// elliptic curves and Pollard's rho.
+
+// ---- src/primality.hpp ----
+// Primality of 64-bit numbers: the Baillie-PSW test.
 
 namespace tricount::detail {
 
-namespace {
+/// Deterministic for every 64-bit n. Trial division by the odd primes up to 67, then the
+/// Baillie-PSW test: a strong probable prime to base 2 that is also a strong Lucas probable
+/// prime with Selfridge's parameters. No composite below 2^64 passes both: the base-2 strong
+/// pseudoprimes below 2^64 are all known (J. Feitsma and W. Galway, 2010), and none of them
+/// is a strong Lucas probable prime (J. Gilchrist, 2013).
+[[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
 
-constexpr std::uint64_t trial_limit = 1024;
+/// The two halves of the test, each on its own. n odd and at least 3.
+[[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
+/// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
+/// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect
+/// squares, which have no such D, and when some D shares a factor with n.
+[[nodiscard]] bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept;
 
-// Divisibility by an odd p without dividing: x * p^-1 mod 2^64 maps the multiples of p
-// one to one onto 0 ... floor((2^64 - 1) / p), which is then x / p.
+/// The Jacobi symbol (a/n), n odd and positive: 1, -1, or 0 when they share a factor.
+[[nodiscard]] int jacobi(std::int64_t a, std::uint64_t n) noexcept;
+
+}  // namespace tricount::detail
+// ---- end of src/primality.hpp ----
+// ---- src/trial_division.hpp ----
+// Division by the small odd primes without dividing, for the primality test and factorize().
+
+namespace tricount::detail {
+
+/// Divisibility by an odd p without dividing: x * p^-1 mod 2^64 maps the multiples of p one
+/// to one onto 0 ... floor((2^64 - 1) / p), where it is x / p, and every other x above them.
 struct TrialDivisor {
     std::uint64_t prime;
     std::uint64_t inverse;  // prime^-1 mod 2^64
     std::uint64_t max_quotient;
+
+    /// x / prime when prime divides x, and a number above max_quotient otherwise.
+    [[nodiscard]] constexpr std::uint64_t quotient(std::uint64_t x) const noexcept {
+        return x * inverse;
+    }
+    [[nodiscard]] constexpr bool divides(std::uint64_t x) const noexcept {
+        return quotient(x) <= max_quotient;
+    }
 };
 
-constexpr auto trial_divisors = [] {
+/// Trial division runs over the odd primes below this.
+inline constexpr std::uint64_t trial_limit = 1024;
+
+/// The odd primes below trial_limit, ascending.
+inline constexpr auto trial_divisors = [] {
     constexpr auto primes = primes_below<trial_limit>();
     std::array<TrialDivisor, primes.size() - 1> divisors{};
     for (std::size_t i = 1; i < primes.size(); ++i) {
@@ -884,48 +1058,89 @@ constexpr auto trial_divisors = [] {
     return divisors;
 }();
 
+}  // namespace tricount::detail
+// ---- end of src/trial_division.hpp ----
+
+namespace tricount::detail {
+
+namespace {
+
+// The 171 odd primes below 2^10 go in 19 blocks of this many.
+constexpr std::size_t trial_block = 9;
+
 // Every odd composite below this has a prime factor below trial_limit.
 constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 
-// Strong-probable-prime bases that no composite below 2^64 passes together
-// (J. Sinclair, 2011; verified against Feitsma's list of base-2 pseudoprimes).
-constexpr std::array<std::uint64_t, 7> miller_rabin_bases = {2,      325,     9375,      28178,
-                                                             450775, 9780504, 1795265022};
+// A composite piece still to split, and what Pollard's p - 1 is known to do on it: the
+// reaches below pm1_from found none of its primes, and those from pm1_below on find all of
+// them together. Only a reach in between can split it.
+struct Piece {
+    std::uint64_t x;
+    int pm1_from = 0;
+    int pm1_below = 3;
+};
 
-bool is_strong_probable_prime(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
-    const unsigned twos = static_cast<unsigned>(std::countr_zero(n - 1));
-    const std::uint64_t odd_part = (n - 1) >> twos;
-    const std::uint64_t minus_one = n - mod.one();
-    for (const std::uint64_t base : miller_rabin_bases) {
-        const std::uint64_t a = base % n;
-        if (a == 0) {
-            continue;
-        }
-        std::uint64_t x = mod.pow(mod.to_form(a), odd_part);
-        if (x == mod.one() || x == minus_one) {
-            continue;
-        }
-        for (unsigned i = 1; i < twos && x != minus_one; ++i) {
-            x = mod.square(x);
-        }
-        if (x != minus_one) {
-            return false;
-        }
+// The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
+// Below 2^34 the factors are below 2^17, where rho needs a few hundred steps.
+constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
+// Below 2^50 the smaller factor is below 2^25, which the small curves find.
+constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
+
+// Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
+// run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
+std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) noexcept {
+    const int level = static_cast<int>(reach);
+    if (level < piece.pm1_from || level >= piece.pm1_below) {
+        return 0;
     }
-    return true;
+    const PMinus1Result found = p_minus_1(piece.x, reach);
+    divisor = piece;
+    if (found.divisor != 0) {
+        divisor.pm1_below = level;  // every prime of the divisor turned up at this reach
+    }
+    if (found.both_stages) {
+        piece.pm1_from = level + 1;
+    }
+    return found.divisor;
 }
 
-// Below 2^48 the smaller factor is under 2^24, where rho's expected 2^12 steps cost less
-// than one elliptic curve; above, the curves win, by about 5 to 1 for factors near 2^32.
-constexpr std::uint64_t rho_below = 1ULL << 48U;
-
-// x odd, composite, not a square, with no prime factor below trial_limit.
-std::uint64_t find_divisor(std::uint64_t x) noexcept {
-    if (x >= rho_below) {
-        if (const std::uint64_t divisor = ecm(x); divisor != 0) {
-            return divisor;
+// Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
+// primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
+// cheap for factors of some size and costly beyond it, so they come in that order: p - 1 at
+// a small reach (a tenth of a curve, and a third of the products of three 21-bit primes fall
+// to it), the curves for the sizes the number allows, and rho where the factors are tiny or
+// as the last resort.
+std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
+    const std::uint64_t x = piece.x;
+    divisor = piece;
+    if (x < rho_below) {
+        return pollard_brent(x);
+    }
+    std::uint64_t d = 0;
+    if (x < small_curves_below) {
+        // p - 1 when nothing is known, or when its primes are known to go together at a
+        // reach, so that the next smaller one may part them.
+        if ((piece.pm1_from == 0 || piece.pm1_below < 3) &&
+            piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
+            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from))) != 0) {
+            return d;
         }
+        if ((d = ecm(x, EcmReach::small)) != 0) {
+            return d;
+        }
+        return pollard_brent(x);
+    }
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small)) != 0) {
+        return d;
+    }
+    if (piece.pm1_below < 3 && (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
+        return d;
+    }
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {
+        return d;
+    }
+    if ((d = ecm(x, EcmReach::large)) != 0) {
+        return d;
     }
     return pollard_brent(x);
 }
@@ -934,19 +1149,23 @@ std::uint64_t find_divisor(std::uint64_t x) noexcept {
 // Each of its primes exceeds 2^10, so there are at most six of them, and at most six
 // pending pieces.
 void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
-    std::array<std::uint64_t, 8> pending{};
+    std::array<Piece, 8> pending{};
     std::size_t count = 0;
-    pending[count++] = cofactor;
+    pending[count++] = {cofactor};
     while (count != 0) {
-        const std::uint64_t x = pending[--count];
+        Piece piece = pending[--count];
+        const std::uint64_t x = piece.x;
         if (x < trial_proves_prime_below || is_prime(x)) {
             result.multiply(x, 1);
             continue;
         }
         const std::uint64_t root = isqrt(x);
-        const std::uint64_t divisor = root * root == x ? root : find_divisor(x);
-        pending[count++] = divisor;
-        pending[count++] = x / divisor;
+        Piece divisor_piece = piece;
+        const std::uint64_t divisor = root * root == x ? root : find_divisor(piece, divisor_piece);
+        divisor_piece.x = divisor;
+        piece.x = x / divisor;
+        pending[count++] = divisor_piece;
+        pending[count++] = piece;
     }
 }
 
@@ -968,27 +1187,6 @@ void Factorization::multiply(std::uint64_t prime, unsigned exponent) noexcept {
     ++size_;
 }
 
-bool is_prime(std::uint64_t n) noexcept {
-    if (n < 2) {
-        return false;
-    }
-    if (n % 2 == 0) {
-        return n == 2;
-    }
-    for (const TrialDivisor& d : trial_divisors) {
-        if (d.prime * d.prime > n) {
-            return true;
-        }
-        if (n * d.inverse <= d.max_quotient) {
-            return n == d.prime;
-        }
-        if (d.prime > 64) {
-            break;
-        }
-    }
-    return is_strong_probable_prime(n);
-}
-
 Factorization factorize(std::uint64_t m) noexcept {
     Factorization result;
     if (m < 2) {
@@ -998,16 +1196,23 @@ Factorization factorize(std::uint64_t m) noexcept {
         result.multiply(2, twos);
         m >>= twos;
     }
-    for (const TrialDivisor& d : trial_divisors) {
-        if (d.prime * d.prime > m) {
+    // The end, p^2 > m, is tested once a block. A prime past sqrt(m) divides m only when it
+    // is m itself, and is then recorded as it should be.
+    static_assert(trial_divisors.size() % trial_block == 0);
+    for (std::size_t first = 0; first != trial_divisors.size(); first += trial_block) {
+        if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
             break;
         }
-        unsigned exponent = 0;
-        while (m * d.inverse <= d.max_quotient) {
-            m *= d.inverse;
-            ++exponent;
-        }
-        if (exponent != 0) {
+        for (std::size_t i = first; i != first + trial_block; ++i) {
+            const TrialDivisor& d = trial_divisors[i];
+            if (!d.divides(m)) {
+                continue;
+            }
+            unsigned exponent = 0;
+            do {
+                m = d.quotient(m);
+                ++exponent;
+            } while (d.divides(m));
             result.multiply(d.prime, exponent);
         }
     }
@@ -1015,6 +1220,278 @@ Factorization factorize(std::uint64_t m) noexcept {
         split_into_primes(m, result);
     }
     return result;
+}
+
+}  // namespace tricount::detail
+
+// ---- src/p_minus_1.cpp ----
+// Pollard's p - 1 method, with the pairing stage 2 that the elliptic curves use.
+//
+// J. M. Pollard, "Theorems on factorization and primality testing", Proc. Cambridge Philos.
+// Soc. 76 (1974); P. L. Montgomery, "Speeding the Pollard and elliptic curve methods of
+// factorization", Math. Comp. 48 (1987). Stage 1 computes x = 2^k, and p divides x - 1 when
+// p - 1 divides k. Stage 2 works with V_m = x^m + x^-m, for which
+// V_a - V_b = x^-a (x^(a+b) - 1)(x^(a-b) - 1) x^-b: one comparison of V_gD with V_j finds p
+// when x has order g D + j or g D - j modulo p. Its squarings cost a tenth of a curve's
+// ladder step, so a run costs about one curve while reaching B1 ten times as far; it finds
+// a prime p in one run or never, so it comes once, before the curves.
+
+namespace tricount::detail {
+
+namespace {
+
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+PMinus1Result p_minus_1_in(const Arithmetic& mod) noexcept {
+    const std::uint64_t n = mod.modulus();
+
+    // Stage 1, left to right from the top bit of k: multiplying by the base 2 is a doubling.
+    constexpr auto& k = stage1_multiplier<B1>;
+    std::uint64_t x = mod.add(mod.one(), mod.one());
+    const std::uint64_t top = k.words[k.size - 1];
+    for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
+        x = mod.square(x);
+        if (((top >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            x = mod.add(x, x);
+        }
+    }
+    for (std::size_t w = k.size - 1; w-- != 0;) {
+        for (int bit = 63; bit >= 0; --bit) {
+            x = mod.square(x);
+            if (((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                x = mod.add(x, x);
+            }
+        }
+    }
+    // x - 1 in form is (x - 1) R, which shares with n the factors x - 1 does.
+    if (const std::uint64_t d = gcd(mod.sub(x, mod.one()), n); d != 1) {
+        return {d == n ? 0 : d, false};  // n: every prime at once, which tells nothing
+    }
+
+    // Stage 2. x is a power of 2, so a unit modulo the odd n.
+    using Plan = Stage2Plan<D, B1, B2>;
+    const std::uint64_t two = mod.add(mod.one(), mod.one());
+    const std::uint64_t v1 = mod.add(x, mod.to_form(inverse_mod(mod.from_form(x), n)));
+    const std::uint64_t v2 = mod.sub(mod.square(v1), two);
+
+    // The babies V_j, stepping over the odd j: V_(j+2) = V_j V_2 - V_(j-2), V_(-1) = V_1.
+    std::array<std::uint64_t, Plan::baby_count> babies{};
+    std::uint64_t previous = v1;
+    std::uint64_t current = v1;
+    for (std::uint32_t j = 1, b = 0; b < Plan::baby_count; j += 2) {
+        if (j == Plan::babies[b]) {
+            babies[b++] = current;
+        }
+        previous = std::exchange(current, mod.sub(mod.mul(current, v2), previous));
+    }
+
+    // V_D by the ladder (V_m, V_(m+1)), V_2m = V_m^2 - 2 and V_(2m+1) = V_m V_(m+1) - V_1;
+    // then the giants, V_((g+1)D) = V_gD V_D - V_((g-1)D) from V_0 = 2.
+    std::uint64_t low = v1;
+    std::uint64_t high = v2;
+    for (int bit = 62 - std::countl_zero(std::uint64_t{D}); bit >= 0; --bit) {
+        const std::uint64_t middle = mod.sub(mod.mul(low, high), v1);
+        if (((D >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            low = middle;
+            high = mod.sub(mod.square(high), two);
+        } else {
+            high = middle;
+            low = mod.sub(mod.square(low), two);
+        }
+    }
+    const std::uint64_t v_d = low;
+    std::uint64_t giant_before = two;
+    std::uint64_t giant = v_d;
+    for (std::size_t g = 1; g < Plan::first_giant; ++g) {
+        giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
+    }
+
+    std::uint64_t product = mod.one();
+    const auto& [pairs, count] = Plan::pairs;
+    std::size_t g = Plan::first_giant;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (; g < pairs[i].giant; ++g) {
+            giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
+        }
+        product = mod.mul(product, mod.sub(giant, babies[pairs[i].baby]));
+    }
+    const std::uint64_t d = gcd(product, n);
+    return {d == 1 || d == n ? 0 : d, d != n};
+}
+
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
+PMinus1Result p_minus_1_to(std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? p_minus_1_in<B1, B2, D>(LazyMontgomery(n))
+                                          : p_minus_1_in<B1, B2, D>(Montgomery(n));
+}
+
+}  // namespace
+
+PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
+    constexpr StageBounds small = p_minus_1_bounds(PMinus1Reach::small);
+    constexpr StageBounds medium = p_minus_1_bounds(PMinus1Reach::medium);
+    constexpr StageBounds large = p_minus_1_bounds(PMinus1Reach::large);
+    switch (reach) {
+        case PMinus1Reach::small:
+            return p_minus_1_to<small.b1, small.b2, 210>(n);
+        case PMinus1Reach::medium:
+            return p_minus_1_to<medium.b1, medium.b2, 210>(n);
+        case PMinus1Reach::large:
+            break;
+    }
+    return p_minus_1_to<large.b1, large.b2, 420>(n);
+}
+
+}  // namespace tricount::detail
+
+// ---- src/primality.cpp ----
+// The Baillie-PSW primality test in Montgomery arithmetic.
+//
+// R. Baillie and S. S. Wagstaff, "Lucas pseudoprimes", Math. Comp. 35 (1980); C. Pomerance,
+// J. L. Selfridge and S. S. Wagstaff, "The pseudoprimes to 25 * 10^9", Math. Comp. 35 (1980).
+// The Lucas sequence V for P = 1 runs up a ladder of pairs (V_k, V_(k+1)), from
+// V_2k = V_k^2 - 2 Q^k and V_(2k+1) = V_k V_(k+1) - P Q^k; U, which the strong test also
+// asks about, follows from D U_k = 2 V_(k+1) - P V_k.
+
+namespace tricount::detail {
+
+namespace {
+
+// Selfridge's search tries this many D before asking whether n is a square, which would
+// make it endless; most n need one or two.
+constexpr std::int64_t square_check_after = 13;
+
+// The residue of a small signed integer modulo n, in Montgomery form.
+std::uint64_t signed_form(const Montgomery& mod, std::int64_t a) noexcept {
+    const std::uint64_t magnitude =
+        a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+    const std::uint64_t form = mod.to_form(magnitude);
+    return a < 0 ? mod.sub(0, form) : form;
+}
+
+}  // namespace
+
+int jacobi(std::int64_t a, std::uint64_t n) noexcept {
+    int result = 1;
+    std::uint64_t top =
+        (a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a)) % n;
+    if (a < 0 && n % 4 == 3) {
+        result = -result;  // (-1/n) = (-1)^((n-1)/2)
+    }
+    while (top != 0) {
+        while (top % 2 == 0) {
+            top /= 2;
+            if (n % 8 == 3 || n % 8 == 5) {
+                result = -result;  // (2/n) = -1 exactly for n = 3, 5 (mod 8)
+            }
+        }
+        std::swap(top, n);  // quadratic reciprocity, for odd top and n
+        if (top % 4 == 3 && n % 4 == 3) {
+            result = -result;
+        }
+        top %= n;
+    }
+    return n == 1 ? result : 0;
+}
+
+bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
+    const Montgomery mod(n);
+    const auto twos = static_cast<unsigned>(std::countr_zero(n - 1));
+    const std::uint64_t odd_part = (n - 1) >> twos;
+    const std::uint64_t minus_one = n - mod.one();
+    // 2^odd_part, left to right: multiplying by the base is a doubling.
+    std::uint64_t x = mod.one();
+    for (int bit = 63 - std::countl_zero(odd_part); bit >= 0; --bit) {
+        x = mod.square(x);
+        if (((odd_part >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            x = mod.add(x, x);
+        }
+    }
+    if (x == mod.one() || x == minus_one) {
+        return true;
+    }
+    for (unsigned i = 1; i < twos; ++i) {
+        x = mod.square(x);
+        if (x == minus_one) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
+    std::int64_t d = 5;
+    for (;;) {
+        const int symbol = jacobi(d, n);
+        if (symbol == -1) {
+            break;
+        }
+        if (symbol == 0 && static_cast<std::uint64_t>(d < 0 ? -d : d) != n) {  // |d| is small
+            return false;
+        }
+        if (d == square_check_after) {
+            const std::uint64_t root = isqrt(n);
+            if (root * root == n) {
+                return false;
+            }
+        }
+        d = d > 0 ? -(d + 2) : -(d - 2);
+    }
+    const Montgomery mod(n);
+    const std::uint64_t q_form = signed_form(mod, (1 - d) / 4);
+
+    // n + 1 = odd_part 2^twos; n + 1 does not wrap, as n < 2^64 - 1.
+    const auto twos = static_cast<unsigned>(std::countr_zero(n + 1));
+    const std::uint64_t odd_part = (n + 1) >> twos;
+    // The ladder keeps (V_k, V_(k+1), Q^k) from k = 1, where V_2 = P^2 - 2Q.
+    std::uint64_t v = mod.one();
+    std::uint64_t v_next = mod.sub(mod.one(), mod.add(q_form, q_form));
+    std::uint64_t q_power = q_form;
+    for (int bit = 62 - std::countl_zero(odd_part); bit >= 0; --bit) {
+        if (((odd_part >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            const std::uint64_t q_next = mod.mul(q_power, q_form);  // Q^(k+1)
+            v = mod.sub(mod.mul(v, v_next), q_power);
+            v_next = mod.sub(mod.square(v_next), mod.add(q_next, q_next));
+            q_power = mod.mul(q_power, q_next);
+        } else {
+            v_next = mod.sub(mod.mul(v, v_next), q_power);
+            v = mod.sub(mod.square(v), mod.add(q_power, q_power));
+            q_power = mod.square(q_power);
+        }
+    }
+    // D U_d = 2 V_(d+1) - P V_d, and D is a unit: U_d = 0 exactly when 2 V_(d+1) = V_d.
+    if (mod.add(v_next, v_next) == v || v == 0) {
+        return true;
+    }
+    for (unsigned r = 1; r < twos; ++r) {
+        v = mod.sub(mod.square(v), mod.add(q_power, q_power));
+        if (v == 0) {
+            return true;
+        }
+        q_power = mod.square(q_power);
+    }
+    return false;
+}
+
+bool is_prime(std::uint64_t n) noexcept {
+    if (n < 2) {
+        return false;
+    }
+    if (n % 2 == 0) {
+        return n == 2;
+    }
+    for (const TrialDivisor& divisor : trial_divisors) {
+        if (divisor.prime * divisor.prime > n) {
+            return true;
+        }
+        if (divisor.divides(n)) {
+            return n == divisor.prime;
+        }
+        if (divisor.prime >= 67) {
+            break;
+        }
+    }
+    // n is not 2^64 - 1 now: 3 divides that.
+    return is_strong_probable_prime_base_2(n) && is_strong_lucas_probable_prime(n);
 }
 
 }  // namespace tricount::detail
@@ -1035,10 +1512,9 @@ namespace {
 // this many Montgomery products.
 constexpr std::uint64_t gcd_batch = 128;
 
-}  // namespace
-
-std::uint64_t pollard_brent(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
+template <typename Arithmetic>
+std::uint64_t pollard_brent_in(const Arithmetic& mod) noexcept {
+    const std::uint64_t n = mod.modulus();
     const auto distance = [](std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; };
     for (std::uint64_t c = 1;; ++c) {
         const auto step = [&](std::uint64_t y) { return mod.add(mod.square(y), c); };
@@ -1073,6 +1549,13 @@ std::uint64_t pollard_brent(std::uint64_t n) noexcept {
             return divisor;
         }
     }
+}
+
+}  // namespace
+
+std::uint64_t pollard_brent(std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? pollard_brent_in(LazyMontgomery(n))
+                                          : pollard_brent_in(Montgomery(n));
 }
 
 }  // namespace tricount::detail

@@ -114,12 +114,12 @@ PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
     constexpr StageBounds medium = p_minus_1_bounds(PMinus1Reach::medium);
     constexpr StageBounds large = p_minus_1_bounds(PMinus1Reach::large);
     switch (reach) {
-    case PMinus1Reach::small:
-        return p_minus_1_to<small.b1, small.b2, 210>(n);
-    case PMinus1Reach::medium:
-        return p_minus_1_to<medium.b1, medium.b2, 210>(n);
-    case PMinus1Reach::large:
-        break;
+        case PMinus1Reach::small:
+            return p_minus_1_to<small.b1, small.b2, 210>(n);
+        case PMinus1Reach::medium:
+            return p_minus_1_to<medium.b1, medium.b2, 210>(n);
+        case PMinus1Reach::large:
+            break;
     }
     return p_minus_1_to<large.b1, large.b2, 420>(n);
 }

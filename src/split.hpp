@@ -22,12 +22,12 @@ struct StageBounds {
 /// 21 bits and the medium reach two in five, the large reach one in seven primes of 32 bits.
 [[nodiscard]] constexpr StageBounds p_minus_1_bounds(PMinus1Reach reach) noexcept {
     switch (reach) {
-    case PMinus1Reach::small:
-        return {120, 2400};
-    case PMinus1Reach::medium:
-        return {400, 8000};
-    case PMinus1Reach::large:
-        break;
+        case PMinus1Reach::small:
+            return {120, 2400};
+        case PMinus1Reach::medium:
+            return {400, 8000};
+        case PMinus1Reach::large:
+            break;
     }
     return {1000, 15000};
 }
