@@ -68,9 +68,11 @@ public:
             const std::uint64_t sum = a + b;  // below 4n <= 2^64
             return sum >= 2 * n_ ? sum - 2 * n_ : sum;
         } else {
-            // a + b >= n exactly when a >= n - b; testing that way never overflows.
+            // a + b >= n exactly when a >= n - b, that is when a - (n - b) does not wrap;
+            // testing that way never overflows.
             const std::uint64_t gap = n_ - b;
-            return a >= gap ? a - gap : a + b;
+            const std::uint64_t reduced = a - gap;
+            return reduced > a ? a + b : reduced;
         }
     }
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
