@@ -128,7 +128,7 @@ namespace tricount::detail {
 }  // namespace tricount::detail
 // ---- end of src/arithmetic.hpp ----
 // ---- src/factor.hpp ----
-// Primality and factorization of 64-bit numbers.
+// Factorization of 64-bit numbers into primes.
 
 namespace tricount::detail {
 
@@ -483,9 +483,11 @@ public:
             const std::uint64_t sum = a + b;  // below 4n <= 2^64
             return sum >= 2 * n_ ? sum - 2 * n_ : sum;
         } else {
-            // a + b >= n exactly when a >= n - b; testing that way never overflows.
+            // a + b >= n exactly when a >= n - b, that is when a - (n - b) does not wrap;
+            // testing that way never overflows.
             const std::uint64_t gap = n_ - b;
-            return a >= gap ? a - gap : a + b;
+            const std::uint64_t reduced = a - gap;
+            return reduced > a ? a + b : reduced;
         }
     }
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
@@ -1075,9 +1077,11 @@ constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 // reaches below pm1_from found none of its primes, and those from pm1_below on find all of
 // them together. Only a reach in between can split it.
 struct Piece {
+    static constexpr int no_reach = 3;  // past the largest PMinus1Reach
+
     std::uint64_t x;
     int pm1_from = 0;
-    int pm1_below = 3;
+    int pm1_below = no_reach;
 };
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
@@ -1107,9 +1111,9 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) no
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
 // cheap for factors of some size and costly beyond it, so they come in that order: p - 1 at
-// a small reach (a tenth of a curve, and a third of the products of three 21-bit primes fall
-// to it), the curves for the sizes the number allows, and rho where the factors are tiny or
-// as the last resort.
+// a small reach (a seventh of a curve, and two in three products of three 21-bit primes fall
+// to it), then at a large one, the curves for the sizes the number allows, and rho where the
+// factors are tiny or as the last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     const std::uint64_t x = piece.x;
     divisor = piece;
@@ -1120,7 +1124,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     if (x < small_curves_below) {
         // p - 1 when nothing is known, or when its primes are known to go together at a
         // reach, so that the next smaller one may part them.
-        if ((piece.pm1_from == 0 || piece.pm1_below < 3) &&
+        if ((piece.pm1_from == 0 || piece.pm1_below != Piece::no_reach) &&
             piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
             (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from))) != 0) {
             return d;
@@ -1133,7 +1137,8 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small)) != 0) {
         return d;
     }
-    if (piece.pm1_below < 3 && (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
+    if (piece.pm1_below != Piece::no_reach &&
+        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
         return d;
     }
     if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {
@@ -1232,9 +1237,10 @@ Factorization factorize(std::uint64_t m) noexcept {
 // factorization", Math. Comp. 48 (1987). Stage 1 computes x = 2^k, and p divides x - 1 when
 // p - 1 divides k. Stage 2 works with V_m = x^m + x^-m, for which
 // V_a - V_b = x^-a (x^(a+b) - 1)(x^(a-b) - 1) x^-b: one comparison of V_gD with V_j finds p
-// when x has order g D + j or g D - j modulo p. Its squarings cost a tenth of a curve's
-// ladder step, so a run costs about one curve while reaching B1 ten times as far; it finds
-// a prime p in one run or never, so it comes once, before the curves.
+// when x has order g D + j or g D - j modulo p. A squaring costs a tenth of a curve's ladder
+// step, so the large reach costs about one curve while reaching B1 five times as far. A
+// reach finds a prime p at once or never: each runs at most once on a number, before the
+// curves.
 
 namespace tricount::detail {
 

@@ -24,9 +24,11 @@ constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 // reaches below pm1_from found none of its primes, and those from pm1_below on find all of
 // them together. Only a reach in between can split it.
 struct Piece {
+    static constexpr int no_reach = 3;  // past the largest PMinus1Reach
+
     std::uint64_t x;
     int pm1_from = 0;
-    int pm1_below = 3;
+    int pm1_below = no_reach;
 };
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
@@ -56,9 +58,9 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) no
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
 // cheap for factors of some size and costly beyond it, so they come in that order: p - 1 at
-// a small reach (a tenth of a curve, and a third of the products of three 21-bit primes fall
-// to it), the curves for the sizes the number allows, and rho where the factors are tiny or
-// as the last resort.
+// a small reach (a seventh of a curve, and two in three products of three 21-bit primes fall
+// to it), then at a large one, the curves for the sizes the number allows, and rho where the
+// factors are tiny or as the last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     const std::uint64_t x = piece.x;
     divisor = piece;
@@ -69,7 +71,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     if (x < small_curves_below) {
         // p - 1 when nothing is known, or when its primes are known to go together at a
         // reach, so that the next smaller one may part them.
-        if ((piece.pm1_from == 0 || piece.pm1_below < 3) &&
+        if ((piece.pm1_from == 0 || piece.pm1_below != Piece::no_reach) &&
             piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
             (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from))) != 0) {
             return d;
@@ -82,7 +84,8 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small)) != 0) {
         return d;
     }
-    if (piece.pm1_below < 3 && (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
+    if (piece.pm1_below != Piece::no_reach &&
+        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
         return d;
     }
     if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {

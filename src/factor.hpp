@@ -1,4 +1,4 @@
-// Primality and factorization of 64-bit numbers.
+// Factorization of 64-bit numbers into primes.
 #pragma once
 
 #include <array>
