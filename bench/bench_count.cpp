@@ -44,7 +44,11 @@ void BM_PlainScan(benchmark::State& state) {
         benchmark::DoNotOptimize(plain_scan(n, m));
     }
 }
-BENCHMARK(BM_PlainScan)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+// n from 10^2 to 10^8: the scan grows with n (bench/plots.sh draws both from these).
+BENCHMARK(BM_PlainScan)
+    ->RangeMultiplier(10)
+    ->Range(100, 100'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CountAtTheScansSize(benchmark::State& state) {
     const auto n = static_cast<std::uint64_t>(state.range(0));
@@ -52,7 +56,11 @@ void BM_CountAtTheScansSize(benchmark::State& state) {
         benchmark::DoNotOptimize(tricount::count_triangular_multiples(n, 18446743979220271189ULL));
     }
 }
-BENCHMARK(BM_CountAtTheScansSize)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMicrosecond);
+// The count at the scan's sizes and on to 10^18, where the scan would take years.
+BENCHMARK(BM_CountAtTheScansSize)
+    ->RangeMultiplier(10)
+    ->Range(100, 1'000'000'000'000'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -81,16 +81,16 @@ echo
 done >"$work/counts"
 
 if [[ $all == yes ]]; then
-    printf '%-24s %22s %12s %12s\n' family m total extra
-    awk '{ printf "%-24s %22s %12d %12d\n", $1, $2, $3, $4 }' "$work/counts"
+    printf '%-30s %22s %12s %12s\n' family m total extra
+    awk '{ printf "%-30s %22s %12d %12d\n", $1, $2, $3, $4 }' "$work/counts"
     echo
 fi
 
-printf '%-24s %8s %14s %14s %22s\n' family divisors "median extra" "worst extra" "worst m"
+printf '%-30s %8s %14s %14s %22s\n' family divisors "median extra" "worst extra" "worst m"
 for family in $(cut -d' ' -f1 "$work/counts" | uniq); do
     grep "^$family " "$work/counts" | sort -k4,4n | awk -v family="$family" '
         { extra[NR] = $4; m[NR] = $2 }
-        END { printf "%-24s %8d %14d %14d %22s\n", family, NR, extra[int((NR + 1) / 2)], extra[NR], m[NR] }'
+        END { printf "%-30s %8d %14d %14d %22s\n", family, NR, extra[int((NR + 1) / 2)], extra[NR], m[NR] }'
 done
 sort -k4,4n "$work/counts" | tail -n 1 |
     awk '{ printf "\nworst of all: %d extra instructions (%s, m = %s)\n", $4, $1, $2 }'
