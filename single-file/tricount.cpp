@@ -408,7 +408,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 }  // namespace tricount
 
 // ---- src/ecm.cpp ----
-// Lenstra's elliptic curve method, sized for factors below 2^32.
+// Lenstra's elliptic curve method, with bounds for factors of about 21 and of 32 bits.
 //
 // H. W. Lenstra, "Factoring integers with elliptic curves", Ann. of Math. 126 (1987).
 // Curves are in Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, so neither
@@ -602,7 +602,7 @@ enum class EcmReach { small, large };
 // The two stages that Pollard's p - 1 and the elliptic curve method share, planned at compile
 // time. Stage 1 raises a group element to k, the product of p^floor(log_p B1) over the primes
 // p <= B1; it finds p when the element's order modulo p divides k. Stage 2 allows one more
-// prime q in (B1, B2]: with D = 2 3 5 7 ... and q = g D - j or g D + j for an odd j < D / 2
+// prime q in (B1, B2]: with D a multiple of 6 and q = g D - j or g D + j for a j < D / 2
 // coprime to D, one comparison of the "giant" multiple g D with the "baby" j catches both.
 
 // ---- src/primes.hpp ----

@@ -1,4 +1,4 @@
-// Lenstra's elliptic curve method, sized for factors below 2^32.
+// Lenstra's elliptic curve method, with bounds for factors of about 21 and of 32 bits.
 //
 // H. W. Lenstra, "Factoring integers with elliptic curves", Ann. of Math. 126 (1987).
 // Curves are in Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, so neither

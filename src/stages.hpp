@@ -1,7 +1,7 @@
 // The two stages that Pollard's p - 1 and the elliptic curve method share, planned at compile
 // time. Stage 1 raises a group element to k, the product of p^floor(log_p B1) over the primes
 // p <= B1; it finds p when the element's order modulo p divides k. Stage 2 allows one more
-// prime q in (B1, B2]: with D = 2 3 5 7 ... and q = g D - j or g D + j for an odd j < D / 2
+// prime q in (B1, B2]: with D a multiple of 6 and q = g D - j or g D + j for a j < D / 2
 // coprime to D, one comparison of the "giant" multiple g D with the "baby" j catches both.
 #pragma once
 
