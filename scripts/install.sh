@@ -32,5 +32,5 @@ g++ -std=c++20 tests/downstream/main.cpp $flags -o "$downstream/pkg-config-consu
 
 echo "install: man tricount"
 page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man tricount)
-grep -q 'tricount - count the triangular numbers' <<<"$page" ||
+grep -q '^TRICOUNT(1)' <<<"$page" && grep -q 'count the triangular numbers' <<<"$page" ||
     { echo "install: man tricount does not show the page" >&2; exit 1; }
