@@ -15,9 +15,14 @@ cmake --preset clang >/dev/null
 cmake --preset fuzz >/dev/null
 cmake --preset bench -B build/bench-clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 echo "lint: clang-tidy"
-clang-tidy --quiet -p build/clang src/*.cpp tests/*.cpp
-clang-tidy --quiet -p build/fuzz fuzz/*.cpp
-clang-tidy --quiet -p build/bench-clang bench/*.cpp
+tidy() {  # build folder, files: one file a core at a time
+    local build=$1
+    shift
+    printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build"
+}
+tidy build/clang src/*.cpp tests/*.cpp
+tidy build/fuzz fuzz/*.cpp
+tidy build/bench-clang bench/*.cpp
 
 echo "lint: the manual page"
 for check in "mandoc -Tlint man/tricount.1" "groff -man -ww -z man/tricount.1"; do
