@@ -253,8 +253,6 @@ public:
     friend constexpr Uint128 operator-(Uint128 a, Uint128 b) noexcept {
         return {a.high_ - b.high_ - (a.low_ < b.low_ ? 1U : 0U), a.low_ - b.low_};
     }
-    constexpr Uint128& operator+=(Uint128 b) noexcept { return *this = *this + b; }
-    constexpr Uint128& operator-=(Uint128 b) noexcept { return *this = *this - b; }
 
     // Member by member, high word first: the numeric order.
     friend constexpr auto operator<=>(const Uint128&, const Uint128&) noexcept = default;
