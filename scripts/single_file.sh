@@ -26,7 +26,8 @@ if [[ ! -e /usr/include/asm ]]; then
     m32+=(-idirafter "$work/m32-include")
 fi
 
-warnings=(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror)
+# shellcheck source=scripts/warnings.sh
+source scripts/warnings.sh
 build() {  # name compiler [options]: the one command, warnings as errors
     local name=$1
     shift
