@@ -12,7 +12,8 @@ wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$' || true)
 cmake --workflow --preset windows
 cmake --workflow --preset windows-i686
 work=$(mktemp -d)
-warnings=(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror)
+# shellcheck source=scripts/warnings.sh
+source scripts/warnings.sh
 for compiler in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
     echo "windows: $compiler -std=c++20 -O2 single-file/tricount.cpp -o tricount.exe ${warnings[*]}"
     "$compiler" -std=c++20 -O2 single-file/tricount.cpp -o "$work/${compiler%%-*}.exe" "${warnings[@]}"
@@ -28,6 +29,11 @@ export WINEPREFIX
 trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
 echo "windows: preparing a Wine prefix (the first start takes a while)"
 "$wine" wineboot -i >/dev/null 2>&1
+# A wineserver lingers a few seconds after its last client and then exits; a program started in
+# that moment loses its connection ("recvmsg: Connection reset by peer"). One persistent server
+# for the whole run, started once the setup's server is gone, leaves no such moment.
+"$(dirname "$wine")/wineserver" -w
+"$(dirname "$wine")/wineserver" -p
 
 echo "windows: every end-to-end test of the CMake program"
 TRICOUNT_LAUNCHER="$wine" TRICOUNT_PROGRAM="$(pwd)/build/windows/tricount.exe" \
