@@ -39,8 +39,8 @@ fi
 program=build/$preset/tricount
 description=$(file -b "$program")
 case $description in
-*"Intel 80386"*) qemu=qemu-i386; counter=qemu ;;
-*x86-64*) qemu=qemu-x86_64 ;;
+*"Intel 80386"*) qemu="qemu-i386"; counter=qemu ;;
+*x86-64*) qemu="qemu-x86_64" ;;
 *) echo "instructions.sh: no counter for $description" >&2; exit 1 ;;
 esac
 tool=$([[ $counter == valgrind ]] && echo valgrind || echo "$qemu")

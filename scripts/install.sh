@@ -32,5 +32,7 @@ g++ -std=c++20 tests/downstream/main.cpp $flags -o "$downstream/pkg-config-consu
 
 echo "install: man tricount"
 page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man tricount)
-grep -q '^TRICOUNT(1)' <<<"$page" && grep -q 'count the triangular numbers' <<<"$page" ||
-    { echo "install: man tricount does not show the page" >&2; exit 1; }
+if ! grep -q '^TRICOUNT(1)' <<<"$page" || ! grep -q 'count the triangular numbers' <<<"$page"; then
+    echo "install: man tricount does not show the page" >&2
+    exit 1
+fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Formatting (clang-format) and static analysis (clang-tidy, as configured in .clang-tidy)
-# of every C++ file in the repository, and the manual page through mandoc's and groff's
-# checks, each of which must stay silent.
+# of every C++ file in the repository, shellcheck on every shell script, and the manual page
+# through mandoc's and groff's checks, each of which must stay silent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +23,10 @@ tidy() {  # build folder, files: one file a core at a time
 tidy build/clang src/*.cpp tests/*.cpp
 tidy build/fuzz fuzz/*.cpp
 tidy build/bench-clang bench/*.cpp
+
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+echo "lint: shellcheck on ${#scripts[@]} scripts"
+shellcheck "${scripts[@]}"
 
 echo "lint: the manual page"
 for check in "mandoc -Tlint man/tricount.1" "groff -man -ww -z man/tricount.1"; do

@@ -42,7 +42,8 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug --target program_test
 for name in gcc clang m32; do
     echo "single-file: every end-to-end test of the $name program"
-    launcher=$([[ $name == m32 ]] && echo qemu-i386 || true)
+    launcher=
+    [[ $name == m32 ]] && launcher=qemu-i386
     TRICOUNT_PROGRAM="$work/$name" TRICOUNT_LAUNCHER="$launcher" build/debug/tests/program_test \
         --gtest_brief=1
 done
