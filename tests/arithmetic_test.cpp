@@ -81,15 +81,10 @@ TEST(InverseMod, EveryUnitOfSmallModuli) {
 }
 
 TEST(InverseMod, ModuliUpToTwoToThe64) {
-    std::mt19937_64 random(31);
     // 2^64 - 59 and 2^32 - 5 are prime; 2^64 - 1 = 3 * 5 * 17 * 257 * 641 * 65537 * 6700417.
     const std::vector<std::uint64_t> moduli = {UINT64_MAX - 58, 4294967291, UINT64_MAX,
                                                1ULL << 63U};
-    std::vector<std::uint64_t> values = {0, 1, 2, UINT64_MAX - 1, UINT64_MAX};
-    for (int i = 0; i < 2'000; ++i) {
-        values.push_back(random() >> static_cast<unsigned>(i % 64));
-    }
-    for (const std::uint64_t a : values) {
+    for (const std::uint64_t a : oracle::borders_and_random(2'000, 31)) {
         for (const std::uint64_t modulus : moduli) {
             const std::uint64_t inverse = inverse_mod(a, modulus);
             if (euclid_gcd(a, modulus) == 1) {

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace tricount::oracle {
 
@@ -410,6 +411,28 @@ template <typename Residues>
 }  // namespace tricount::oracle
 
 namespace tricount::oracle {
+
+/// The values on which word arithmetic carries, wraps or changes sign: 0 to 3, 2^32 and 2^63
+/// with their neighbours, 2^64 - 2 and 2^64 - 1; then count random values of every size.
+inline std::vector<std::uint64_t> borders_and_random(unsigned count, std::uint64_t seed) {
+    std::vector<std::uint64_t> values = {0,
+                                         1,
+                                         2,
+                                         3,
+                                         0xFFFFFFFFU,
+                                         1ULL << 32U,
+                                         (1ULL << 32U) + 1,
+                                         (1ULL << 63U) - 1,
+                                         1ULL << 63U,
+                                         (1ULL << 63U) + 1,
+                                         UINT64_MAX - 1,
+                                         UINT64_MAX};
+    std::mt19937_64 random(seed);
+    for (unsigned i = 0; i < count; ++i) {
+        values.push_back(random() >> (i % 64));
+    }
+    return values;
+}
 
 /// The first prime from a random odd number of the given bits (2 to 63) upward.
 inline std::uint64_t random_prime(std::mt19937_64& random, unsigned bits) {

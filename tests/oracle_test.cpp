@@ -10,16 +10,6 @@
 namespace tricount::oracle {
 namespace {
 
-std::vector<std::uint64_t> borders_and_random(unsigned count) {
-    std::vector<std::uint64_t> values = {
-        0, 1, 2, 3, 0xFFFFFFFFU, 1ULL << 32U, 1ULL << 63U, UINT64_MAX - 1, UINT64_MAX};
-    std::mt19937_64 random(count);
-    for (unsigned i = 0; i < count; ++i) {
-        values.push_back(random() >> (i % 64));
-    }
-    return values;
-}
-
 // The bit-by-bit integer against hand-worked values, and against the compiler's own
 // where it has one.
 TEST(Oracle, BitByBitIntegerHandWorked) {
@@ -43,7 +33,7 @@ TEST(Oracle, BitByBitIntegerAgreesWithTheCompilers) {
         return a.high() == static_cast<std::uint64_t>(b >> 64U) &&
                a.low() == static_cast<std::uint64_t>(b);
     };
-    const std::vector<std::uint64_t> values = borders_and_random(40);
+    const std::vector<std::uint64_t> values = borders_and_random(40, 40);
     for (const std::uint64_t x : values) {
         for (const std::uint64_t y : values) {
             const Wide a(x, y);
@@ -77,7 +67,7 @@ TEST(Oracle, MulmodByDigitsAgreesWithTheCompilers) {
 // The digit-by-digit product and remainder, which stands in for the compiler's 128-bit
 // type where there is none, against the bit-by-bit one.
 TEST(Oracle, MulmodByDigitsAgreesWithBitByBit) {
-    const std::vector<std::uint64_t> values = borders_and_random(60);
+    const std::vector<std::uint64_t> values = borders_and_random(60, 60);
     for (const std::uint64_t n : values) {
         if (n == 0) {
             continue;

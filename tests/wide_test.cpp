@@ -26,29 +26,8 @@ oracle::u128 from_words(std::uint64_t high, std::uint64_t low) {
     return (oracle::u128{high} << 64U) + low;
 }
 
-// Every value that sits on a carry: 0, 1, 2^32 +- 1, 2^63, 2^64 - 1 and their neighbours,
-// then random values of every size.
-std::vector<std::uint64_t> values() {
-    std::vector<std::uint64_t> result = {0,
-                                         1,
-                                         2,
-                                         0xFFFFFFFFU,
-                                         0x100000000U,
-                                         0x100000001U,
-                                         (1ULL << 63U) - 1,
-                                         1ULL << 63U,
-                                         (1ULL << 63U) + 1,
-                                         UINT64_MAX - 1,
-                                         UINT64_MAX};
-    std::mt19937_64 random(128);
-    for (int i = 0; i < 120; ++i) {
-        result.push_back(random() >> static_cast<unsigned>(i % 64));
-    }
-    return result;
-}
-
 TEST(Uint128, ProductsAgreeWithTheOracle) {
-    const std::vector<std::uint64_t> all = values();
+    const std::vector<std::uint64_t> all = oracle::borders_and_random(120, 128);
     for (const std::uint64_t a : all) {
         for (const std::uint64_t b : all) {
             const Words expected = words(oracle::u128{a} * b);
@@ -64,7 +43,7 @@ TEST(Uint128, TheLargestProductIsTwoToThe128MinusTwoToThe65PlusOne) {
 }
 
 TEST(Uint128, SumsDifferencesAndOrderAgreeWithTheOracle) {
-    const std::vector<std::uint64_t> all = values();
+    const std::vector<std::uint64_t> all = oracle::borders_and_random(120, 128);
     std::mt19937_64 random(65);
     for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = 0; j < all.size(); ++j) {
