@@ -864,12 +864,13 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
         running = mod.mul(running, values[i]);
         prefix[i] = running;
     }
-    const std::uint64_t plain = mod.from_form(running);
-    if (gcd(plain, mod.modulus()) != 1) {
+    // Euclid's algorithm shows a shared factor itself (the inverse comes out 0), so no gcd
+    // is spent on the common case. (x R)^-1 in form is x^-1 R = to_form(from_form(x R)^-1).
+    const std::uint64_t plain_inverse = inverse_mod(mod.from_form(running), mod.modulus());
+    if (plain_inverse == 0) {
         return running;
     }
-    // (x R)^-1 in Montgomery form is x^-1 R = to_form(from_form(x R)^-1).
-    std::uint64_t inverse = mod.to_form(inverse_mod(plain, mod.modulus()));
+    std::uint64_t inverse = mod.to_form(plain_inverse);
     for (std::size_t i = count; i-- != 0;) {
         const std::uint64_t value = values[i];
         values[i] = i == 0 ? inverse : mod.mul(inverse, prefix[i - 1]);
@@ -950,13 +951,14 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
                                                 mod.add(mod.add(mod.add(u, u), u), v));
         const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
         const std::uint64_t both = mod.from_form(mod.mul(a24_denominator, v3));
-        if (const std::uint64_t d = gcd(both, n); d != 1) {
-            if (d != n) {
+        const std::uint64_t plain_inverse = inverse_mod(both, n);
+        if (plain_inverse == 0) {  // both shares a factor with n
+            if (const std::uint64_t d = gcd(both, n); d != n) {
                 return d;
             }
             continue;
         }
-        const std::uint64_t inverse = mod.to_form(inverse_mod(both, n));
+        const std::uint64_t inverse = mod.to_form(plain_inverse);
         const Curve<Arithmetic> curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
         const Point q = curve.template stage1<B1>(mod.mul(u3, mod.mul(inverse, a24_denominator)));
 
