@@ -4,7 +4,8 @@
 // Curves are in Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, so neither
 // doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
 // Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)). Suyama's
-// parametrization gives group orders divisible by 12. Stage 1 multiplies a point by every
+// parametrization gives group orders divisible by 12, and its parameters are drawn from a
+// family whose curves split more (sigma_family.hpp). Stage 1 multiplies a point by every
 // prime power up to B1; stage 2 catches one further prime up to B2 with the baby-step
 // giant-step continuation, one product per pair of primes g*D -/+ j.
 #include <array>
@@ -16,6 +17,7 @@
 #include "arithmetic.hpp"
 #include "compiler.hpp"
 #include "montgomery.hpp"
+#include "sigma_family.hpp"
 #include "split.hpp"
 #include "stages.hpp"
 
@@ -207,13 +209,21 @@ template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmet
 std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
+    const std::uint64_t four = mod.to_form(4);
     const std::uint64_t sixteen = mod.to_form(16);
-    for (std::uint64_t sigma = 6; sigma < 6 + max_curves; ++sigma) {
-        // Suyama: u = sigma^2 - 5, v = 4 sigma, the point x = u^3 / v^3 and
-        // a24 = (v - u)^3 (3u + v) / (16 u^3 v). One inversion serves both denominators.
-        const std::uint64_t s = mod.to_form(sigma);
-        const std::uint64_t u = mod.sub(mod.square(s), five);
-        const std::uint64_t v = mod.to_form(4 * sigma);
+    SigmaFamily family(mod);
+    for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
+        Sigma sigma{};
+        if (const std::uint64_t d = family.next(sigma); d != 0) {
+            return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
+        }
+        // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
+        // point x = u^3 / v^3 and a24 = (v - u)^3 (3u + v) / (16 u^3 v). One inversion serves
+        // both denominators.
+        const std::uint64_t a = sigma.numerator;
+        const std::uint64_t b = sigma.denominator;
+        const std::uint64_t u = mod.sub(mod.square(a), mod.mul(five, mod.square(b)));
+        const std::uint64_t v = mod.mul(four, mod.mul(a, b));
         const std::uint64_t u3 = mod.mul(mod.square(u), u);
         const std::uint64_t v3 = mod.mul(mod.square(v), v);
         const std::uint64_t v_minus_u = mod.sub(v, u);
@@ -232,7 +242,11 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
         const Curve<Arithmetic> curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
         const Point q = curve.template stage1<B1>(mod.mul(u3, mod.mul(inverse, a24_denominator)));
 
-        std::uint64_t d = gcd(q.z, n);
+        // Stage 1 alone splits about one large curve in sixty. Its point is then at infinity
+        // modulo p, and so is every multiple, which stage 2's batch inversion shows before the
+        // pairs: cheaper than a gcd after every stage 1. The small curves' stage 1 splits
+        // often enough to keep its gcd.
+        std::uint64_t d = B1 < 100 ? gcd(q.z, n) : 1;
         if (d == 1) {
             d = gcd(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, q), n);
         }

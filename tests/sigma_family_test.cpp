@@ -1,0 +1,109 @@
+// The family of Suyama parameters, against exact rational points and the property that
+// defines it.
+#include "sigma_family.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "montgomery.hpp"
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+// On both sides of 2^62, where the lazy residues stop, and up to the largest 64-bit prime.
+const std::vector<std::uint64_t> primes = {1000003ULL, 2305843009213693951ULL,
+                                           9223372036854775783ULL, 18446744073709551557ULL};
+
+std::uint64_t inverse_by_fermat(std::uint64_t a, std::uint64_t p) {
+    return oracle::powmod(a, p - 2, p);
+}
+
+// a / b modulo p for a fraction of signed numerator.
+std::uint64_t fraction_mod(std::int64_t numerator, std::uint64_t denominator, std::uint64_t p) {
+    const std::uint64_t magnitude =
+        static_cast<std::uint64_t>(numerator < 0 ? -numerator : numerator) % p;
+    const std::uint64_t a = numerator < 0 && magnitude != 0 ? p - magnitude : magnitude;
+    return oracle::mulmod(a, inverse_by_fermat(denominator % p, p), p);
+}
+
+template <typename Arithmetic>
+std::vector<std::uint64_t> sigmas_mod(std::uint64_t p, int count) {
+    const Arithmetic mod(p);
+    SigmaFamily family(mod);
+    std::vector<std::uint64_t> result;
+    for (int i = 0; i < count; ++i) {
+        Sigma sigma{};
+        EXPECT_EQ(family.next(sigma), 0U) << p << " at " << i;
+        const std::uint64_t b = mod.from_form(sigma.denominator);
+        result.push_back(
+            oracle::mulmod(mod.from_form(sigma.numerator), inverse_by_fermat(b, p), p));
+    }
+    return result;
+}
+
+std::vector<std::uint64_t> sigmas_mod(std::uint64_t p, int count) {
+    return p < LazyMontgomery::lazy_limit ? sigmas_mod<LazyMontgomery>(p, count)
+                                          : sigmas_mod<Montgomery>(p, count);
+}
+
+TEST(SigmaFamily, BeginsWithThePointsWorkedOutOverTheRationals) {
+    // P, 2P, 2P + T, 3P, 3P + T, 4P, 4P + T on Y^2 = (X + 60)(X + 80)(X + 144), P = (80, 2240),
+    // T = (-60, 0), by the chord and tangent in exact fractions, and sigma = 5 + 480 / X.
+    struct Fraction {
+        std::int64_t numerator;
+        std::uint64_t denominator;
+    };
+    const std::vector<Fraction> expected = {
+        {11, 1}, {-65, 11}, {47, 3}, {-2171, 719}, {1205, 239}, {-201605, 46079}, {149763, 17279}};
+    for (const std::uint64_t p : primes) {
+        const std::vector<std::uint64_t> sigmas = sigmas_mod(p, static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(sigmas[i], fraction_mod(expected[i].numerator, expected[i].denominator, p))
+                << "p = " << p << ", sigma " << i;
+        }
+    }
+}
+
+TEST(SigmaFamily, EverySigmaMakesTheQuarticASquareAndNoneRepeats) {
+    for (const std::uint64_t p : primes) {
+        const std::vector<std::uint64_t> sigmas = sigmas_mod(p, 200);
+        for (std::size_t i = 0; i < sigmas.size(); ++i) {
+            const std::uint64_t s = sigmas[i];
+            // (s - 5)(s + 1)(s + 3)(3s - 5), a square by Euler's criterion.
+            const auto minus_5 = [p](std::uint64_t x) { return x >= 5 ? x - 5 : x + (p - 5); };
+            const std::uint64_t factors[] = {minus_5(s), (s + 1) % p, (s + 3) % p,
+                                             minus_5(oracle::mulmod(3, s, p))};
+            std::uint64_t quartic = 1;
+            for (const std::uint64_t factor : factors) {
+                quartic = oracle::mulmod(quartic, factor, p);
+            }
+            const std::uint64_t euler = oracle::powmod(quartic, (p - 1) / 2, p);
+            EXPECT_TRUE(euler == 0 || euler == 1) << "p = " << p << ", sigma " << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_NE(sigmas[j], s) << "p = " << p << ", sigmas " << j << " and " << i;
+            }
+        }
+    }
+}
+
+TEST(SigmaFamily, AChordWithoutAnInverseShowsTheFactor) {
+    // Modulo the small prime the multiples of P run round a group of about 1,031 points, so the
+    // chord from (ord - 1)P to P is vertical there long before it is modulo the large one.
+    const std::uint64_t small = 1031;
+    const std::uint64_t large = 4294967291ULL;
+    const Montgomery mod(small * large);
+    SigmaFamily family(mod);
+    std::uint64_t found = 0;
+    for (int i = 0; i < 3000 && found == 0; ++i) {
+        Sigma sigma{};
+        found = family.next(sigma);
+    }
+    EXPECT_EQ(found, small);
+}
+
+}  // namespace
+}  // namespace tricount::detail
