@@ -18,11 +18,12 @@
 //     include/tricount/count.hpp
 //     src/wide.hpp
 //     src/compiler.hpp
+//     src/edwards.hpp
+//     src/stages.hpp
+//     src/primes.hpp
 //     src/montgomery.hpp
 //     src/sigma_family.hpp
 //     src/split.hpp
-//     src/stages.hpp
-//     src/primes.hpp
 //     src/primality.hpp
 //     src/trial_division.hpp
 
@@ -410,279 +411,26 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 // Lenstra's elliptic curve method, with bounds for factors of about 21 and of 32 bits.
 //
 // H. W. Lenstra, "Factoring integers with elliptic curves", Ann. of Math. 126 (1987).
-// Curves are in Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, so neither
+// Suyama's parametrization gives group orders divisible by 12, and its parameters are drawn
+// from a family whose curves split more (sigma_family.hpp); those curves are also twisted
+// Edwards curves with a = -1. Stage 1 multiplies a point by every prime power up to B1, on
+// the Edwards form, where that is cheapest (edwards.hpp). Stage 2 catches one further prime
+// up to B2 on Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, where neither
 // doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
-// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)). Suyama's
-// parametrization gives group orders divisible by 12, and its parameters are drawn from a
-// family whose curves split more (sigma_family.hpp). Stage 1 multiplies a point by every
-// prime power up to B1; stage 2 catches one further prime up to B2 with the baby-step
-// giant-step continuation, one product per pair of primes g*D -/+ j.
+// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)): the
+// baby-step giant-step continuation, one product per pair of primes g*D -/+ j.
 
-// ---- src/montgomery.hpp ----
-// Arithmetic modulo an odd 64-bit number in Montgomery form.
+// ---- src/edwards.hpp ----
+// Stage 1 of the elliptic curve method on a twisted Edwards curve -x^2 + y^2 = 1 + d x^2 y^2.
 //
-// P. L. Montgomery, "Modular multiplication without trial division", Math. Comp. 44
-// (1985). A residue x is held as x * 2^64 mod n, so a product needs two 64x64 -> 128
-// multiplications and no division. The reduction is the "subtracting" variant, valid
-// for every odd n < 2^64, including n > 2^63 where the textbook sum t + q*n overflows.
-//
-// The lazy variant, for n < 2^62, keeps residues in [0, 2n) rather than [0, n): there is
-// room below 2^64 for a sum of two, and a product of two, below 4n^2 <= n 2^64, reduces
-// into (-n, n) and so needs one unconditional addition instead of a test.
+// H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
+// ASIACRYPT 2008: in extended coordinates (X : Y : Z : T), x = X / Z, y = Y / Z, T = XY / Z,
+// a doubling costs 4 squarings and 3 products (4 with T, which only an addition reads) and
+// adding an affine point 6 products. With the multiplier in signed digits of width 4, one
+// digit in five is nonzero, so a bit costs about 8.3 products against 10 on Montgomery's
+// ladder. The curve is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with
+// -1 = (A + 2) / B and d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
 
-namespace tricount::detail {
-
-template <bool Lazy>
-class BasicMontgomery {
-public:
-    /// Residues of the lazy variant lie in [0, 2 modulus), and it needs modulus below this.
-    static constexpr std::uint64_t lazy_limit = std::uint64_t{1} << 62U;
-
-    /// modulus odd and greater than 1 (and below lazy_limit for the lazy variant).
-    constexpr explicit BasicMontgomery(std::uint64_t modulus) noexcept
-        : n_(modulus),
-          n_inverse_(inverse_mod_2_64(modulus)),
-          one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
-        // R^2 mod n is 2^64 in form: from 2 in form, 2R, six squarings reach 2^(2^6).
-        std::uint64_t power = add(one_, one_);
-        for (int i = 0; i < 6; ++i) {
-            power = square(power);
-        }
-        r_squared_ = power;
-    }
-
-    [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
-    /// 1 in Montgomery form, below n.
-    [[nodiscard]] constexpr std::uint64_t one() const noexcept { return one_; }
-
-    /// Any x; result in Montgomery form.
-    [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
-        return mul(x % n_, r_squared_);
-    }
-    /// x in Montgomery form; result the plain residue in [0, n).
-    [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
-        const std::uint64_t residue = reduce(x, 0);
-        if constexpr (Lazy) {
-            return residue >= n_ ? residue - n_ : residue;
-        } else {
-            return residue;
-        }
-    }
-
-    /// a, b residues in Montgomery form; result in Montgomery form.
-    [[nodiscard]] constexpr std::uint64_t mul(std::uint64_t a, std::uint64_t b) const noexcept {
-        const u128 t = wide_product(a, b);
-        return reduce(low_word(t), high_word(t));
-    }
-    [[nodiscard]] constexpr std::uint64_t square(std::uint64_t a) const noexcept {
-        return mul(a, a);
-    }
-
-    [[nodiscard]] constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) const noexcept {
-        if constexpr (Lazy) {
-            const std::uint64_t sum = a + b;  // below 4n <= 2^64
-            return sum >= 2 * n_ ? sum - 2 * n_ : sum;
-        } else {
-            // a + b >= n exactly when a >= n - b, that is when a - (n - b) does not wrap;
-            // testing that way never overflows.
-            const std::uint64_t gap = n_ - b;
-            const std::uint64_t reduced = a - gap;
-            return reduced > a ? a + b : reduced;
-        }
-    }
-    [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
-        const std::uint64_t difference = a - b;
-        return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
-    }
-
-    /// a below n; a / 2 mod n, below n. Halving commutes with the form, as n is odd; for odd
-    /// a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit.
-    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept requires(!Lazy) {
-        return (a & 1U) == 0 ? a >> 1U : (a >> 1U) + (n_ >> 1U) + 1;
-    }
-
-    /// base in Montgomery form; base^exponent in Montgomery form.
-    [[nodiscard]] constexpr std::uint64_t pow(std::uint64_t base,
-                                              std::uint64_t exponent) const noexcept {
-        std::uint64_t result = one_;
-        for (; exponent != 0; exponent >>= 1U) {
-            if ((exponent & 1U) != 0) {
-                result = mul(result, base);
-            }
-            base = square(base);
-        }
-        return result;
-    }
-
-private:
-    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64 (lazy: < 4n^2). With
-    // q = lo/n mod 2^64, t - q*n has zero low word and lies in (-n 2^64, n 2^64), so the high
-    // words' difference lies in (-n, n): one conditional addition of n brings it into [0, n),
-    // or an unconditional one into (0, 2n).
-    [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
-                                                 std::uint64_t hi) const noexcept {
-        const std::uint64_t q = lo * n_inverse_;
-        const std::uint64_t qn_hi = high_word(wide_product(q, n_));
-        const std::uint64_t difference = hi - qn_hi;
-        if constexpr (Lazy) {
-            return difference + n_;
-        } else {
-            return hi < qn_hi ? difference + n_ : difference;
-        }
-    }
-
-    std::uint64_t n_;
-    std::uint64_t n_inverse_;      // n^-1 mod 2^64
-    std::uint64_t one_;            // 2^64 mod n
-    std::uint64_t r_squared_ = 0;  // 2^128 mod n
-};
-
-/// Residues in [0, n): any odd n > 1.
-using Montgomery = BasicMontgomery<false>;
-/// Residues in [0, 2n): odd n below 2^62, a little cheaper.
-using LazyMontgomery = BasicMontgomery<true>;
-
-}  // namespace tricount::detail
-// ---- end of src/montgomery.hpp ----
-// ---- src/sigma_family.hpp ----
-// The Suyama parameters the elliptic curve method draws its curves from.
-//
-// Suyama's curve for sigma (u = sigma^2 - 5, v = 4 sigma) has A + 2 = (v - u)^3 (v + 3u) /
-// (4 u^3 v) and the start point x0 = u^3 / v^3 on B y^2 = x^3 + A x^2 + x. Up to a square,
-// -(A + 2) / B is (sigma - 5)(sigma + 1)(sigma + 3)(3 sigma - 5). Where that is a square too,
-// the point (1, sqrt((A + 2) / B)) of order 4 is defined over Q(i); such curves, sigma = 11
-// the first of them, split about 8% more primes than the others at the same bounds (measured
-// over 20,000 primes of 32 bits, for every curve of the family up to height 2^63, against
-// 400 integer sigma; the spread among the integer sigma is no more than chance).
-//
-// R. Barbulescu, J. W. Bos, C. Bouvier, T. Kleinjung, P. L. Montgomery, "Finding ECM-friendly
-// curves through a study of Galois properties", ANTS X (2012), describe the effect.
-//
-// The quartic s^2 = (sigma - 5)(sigma + 1)(sigma + 3)(3 sigma - 5) is, by sigma = 5 + 480 / X,
-// the curve E: Y^2 = (X + 60)(X + 80)(X + 144) with P = (80, 2240), sigma = 11, of infinite
-// order. Every kP gives sigma = (5X + 480) / X, and every kP + T, for the point T = (-60, 0) of
-// order 2, gives sigma = -(3X + 320) / (X + 32); k = 1 with T gives the singular sigma = -5,
-// and the other two points of order 2 give the same curves again. The multiples are worked
-// out modulo n, so the family never runs dry, and sigma stays a fraction: Suyama's formulas
-// are homogeneous in (u, v) and so in sigma's numerator and denominator.
-
-namespace tricount::detail {
-
-/// sigma = numerator / denominator, both in Montgomery form.
-struct Sigma {
-    std::uint64_t numerator;
-    std::uint64_t denominator;
-};
-
-/// The sigma of the family above modulo n, in order: P, then 2P, 2P + T, 3P, 3P + T, ...
-template <typename Arithmetic>
-class SigmaFamily {
-public:
-    explicit SigmaFamily(const Arithmetic& mod) noexcept
-        : mod_(mod), x_(mod.sub(0, mod.to_form(44))), y_(mod.to_form(240)) {}  // 2P
-
-    /// Sets sigma to the next one and returns 0; or, when the chord to the next multiple has
-    /// no inverse slope modulo n, returns the gcd that showed it (a divisor of n, maybe n).
-    [[nodiscard]] std::uint64_t next(Sigma& sigma) noexcept {
-        switch (state_) {
-            case State::first:
-                sigma = {mod_.to_form(11), mod_.one()};
-                state_ = State::multiple;
-                return 0;
-            case State::multiple:
-                sigma = {mod_.add(mod_.mul(mod_.to_form(5), x_), mod_.to_form(480)), x_};
-                state_ = State::translate;
-                return 0;
-            case State::translate:
-                break;
-        }
-        sigma = {mod_.sub(0, mod_.add(mod_.mul(mod_.to_form(3), x_), mod_.to_form(320))),
-                 mod_.add(x_, mod_.to_form(32))};
-        state_ = State::multiple;
-        return add_p();
-    }
-
-private:
-    enum class State { first, multiple, translate };
-
-    // (x, y) becomes (x, y) + P by the chord: slope (y - 2240) / (x - 80).
-    std::uint64_t add_p() noexcept {
-        const std::uint64_t p_x = mod_.to_form(80);
-        const std::uint64_t run = mod_.from_form(mod_.sub(x_, p_x));
-        const std::uint64_t inverse = inverse_mod(run, mod_.modulus());
-        if (inverse == 0) {
-            return gcd(run, mod_.modulus());
-        }
-        const std::uint64_t slope =
-            mod_.mul(mod_.sub(y_, mod_.to_form(2240)), mod_.to_form(inverse));
-        const std::uint64_t x = mod_.sub(mod_.sub(mod_.square(slope), mod_.to_form(284 + 80)), x_);
-        y_ = mod_.sub(mod_.mul(slope, mod_.sub(x_, x)), y_);
-        x_ = x;
-        return 0;
-    }
-
-    const Arithmetic& mod_;
-    std::uint64_t x_;  // the multiple kP, affine
-    std::uint64_t y_;
-    State state_ = State::first;
-};
-
-}  // namespace tricount::detail
-// ---- end of src/sigma_family.hpp ----
-// ---- src/split.hpp ----
-// Finding one factor of an odd composite: the routines factorize() chooses between.
-
-namespace tricount::detail {
-
-/// n odd, composite, greater than 1; returns a divisor d with 1 < d < n. Pollard's rho with
-/// Brent's cycle detection: a prime factor p takes about 2 sqrt(p) steps.
-[[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
-
-/// How far p - 1 reaches: see p_minus_1_bounds.
-enum class PMinus1Reach { small, medium, large };
-
-/// The stage 1 and stage 2 bounds of a search.
-struct StageBounds {
-    std::uint32_t b1;
-    std::uint32_t b2;
-};
-
-/// Measured over random primes: the small reach finds more than a quarter of the primes of
-/// 21 bits and the medium reach two in five, the large reach one in seven primes of 32 bits.
-[[nodiscard]] constexpr StageBounds p_minus_1_bounds(PMinus1Reach reach) noexcept {
-    switch (reach) {
-        case PMinus1Reach::small:
-            return {120, 2400};
-        case PMinus1Reach::medium:
-            return {400, 8000};
-        case PMinus1Reach::large:
-            break;
-    }
-    return {1000, 15000};
-}
-
-/// What a run of p - 1 found: a divisor d with 1 < d < n, or 0. The primes of n / d went
-/// through both stages when stage 2 found d (or nothing was found): another run with no
-/// greater reach would find nothing among them.
-struct PMinus1Result {
-    std::uint64_t divisor;
-    bool both_stages;
-};
-
-/// n odd and composite, with no prime factor below 2^10. Pollard's p - 1: finds the primes p
-/// of n for which p - 1 is smooth enough.
-[[nodiscard]] PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept;
-
-/// How far the elliptic curves reach: bounds for factors of about 21 and 32 bits.
-enum class EcmReach { small, large };
-
-/// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
-/// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
-/// curve method.
-[[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
-
-}  // namespace tricount::detail
-// ---- end of src/split.hpp ----
 // ---- src/stages.hpp ----
 // The two stages that Pollard's p - 1 and the elliptic curve method share, planned at compile
 // time. Stage 1 raises a group element to k, the product of p^floor(log_p B1) over the primes
@@ -838,6 +586,451 @@ struct Stage2Plan {
 
 namespace tricount::detail {
 
+/// Signed digits, least significant first.
+template <std::size_t Capacity>
+struct SignedDigits {
+    std::array<std::int8_t, Capacity> digits{};
+    std::size_t size = 0;
+};
+
+/// The stage 1 multiplier for B1 in width-4 non-adjacent form: every digit is 0 or odd in
+/// [-7, 7], any four consecutive digits hold at most one that is not 0, and the last is
+/// positive.
+template <std::uint32_t B1>
+inline constexpr auto stage1_window_digits = [] {
+    constexpr auto& k = stage1_multiplier<B1>;
+    // One spare word: subtracting a negative digit may carry past the top.
+    std::array<std::uint64_t, k.words.size() + 1> words{};
+    for (std::size_t i = 0; i < k.size; ++i) {
+        words[i] = k.words[i];
+    }
+    const auto is_zero = [&words] {
+        for (const std::uint64_t word : words) {
+            if (word != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    SignedDigits<64 * (k.words.size() + 1)> result;
+    while (!is_zero()) {
+        int digit = 0;
+        if ((words[0] & 1U) != 0) {
+            digit = static_cast<int>(words[0] & 15U);  // k mod 16, then into [-7, 7]
+            digit = digit >= 8 ? digit - 16 : digit;
+            // k - digit is a multiple of 16: only the low word changes, or carries upward.
+            const std::uint64_t low = words[0];
+            words[0] = digit > 0 ? low - static_cast<std::uint64_t>(digit)
+                                 : low + static_cast<std::uint64_t>(-digit);
+            if (digit < 0 && words[0] < low) {  // the sum wrapped
+                for (std::size_t i = 1; i < words.size() && ++words[i] == 0; ++i) {
+                }
+            }
+        }
+        result.digits[result.size++] = static_cast<std::int8_t>(digit);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+            words[i] = (words[i] >> 1U) | (words[i + 1] << 63U);
+        }
+        words[words.size() - 1] >>= 1U;
+    }
+    return result;
+}();
+
+/// A point in extended coordinates; t is meaningful only where an addition reads it.
+struct ExtendedPoint {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::uint64_t z;
+    std::uint64_t t;
+};
+
+/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n, given 2d in Montgomery form.
+template <typename Arithmetic>
+class EdwardsCurve {
+public:
+    EdwardsCurve(const Arithmetic& mod, std::uint64_t two_d) noexcept : mod_(mod), two_d_(two_d) {}
+
+    /// 2P, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint twice(ExtendedPoint p) const noexcept {
+        // With s = x^2 + y^2 and g = y^2 - x^2: X = e f, Y = -g s, Z = f g, T = -e s for
+        // f = g - 2 z^2, here all negated, which is the same point and saves a negation.
+        const std::uint64_t xx = mod_.square(p.x);
+        const std::uint64_t yy = mod_.square(p.y);
+        const std::uint64_t zz = mod_.square(p.z);
+        const std::uint64_t s = mod_.add(xx, yy);
+        const std::uint64_t e = mod_.sub(mod_.square(mod_.add(p.x, p.y)), s);
+        const std::uint64_t g = mod_.sub(yy, xx);
+        const std::uint64_t minus_f = mod_.sub(mod_.add(zz, zz), g);
+        return {mod_.mul(e, minus_f), mod_.mul(g, s), mod_.mul(minus_f, g),
+                WithT ? mod_.mul(e, s) : 0};
+    }
+
+    /// P + Q for Q given as y - x, y + x and 2d x y with Z = 1, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint
+    plus_affine(ExtendedPoint p, std::uint64_t q_y_minus_x, std::uint64_t q_y_plus_x,
+                std::uint64_t q_two_d_t) const noexcept {
+        const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), q_y_minus_x);
+        const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), q_y_plus_x);
+        const std::uint64_t c = mod_.mul(p.t, q_two_d_t);
+        return finish<WithT>(a, b, c, mod_.add(p.z, p.z));
+    }
+
+    /// P + Q, both with T, and the sum with T.
+    [[nodiscard]] ExtendedPoint plus(ExtendedPoint p, ExtendedPoint q) const noexcept {
+        const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), mod_.sub(q.y, q.x));
+        const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), mod_.add(q.y, q.x));
+        const std::uint64_t c = mod_.mul(mod_.mul(p.t, two_d_), q.t);
+        const std::uint64_t zz = mod_.mul(p.z, q.z);
+        return finish<true>(a, b, c, mod_.add(zz, zz));
+    }
+
+    /// k (x, y) for the stage 1 multiplier k of B1; x, y affine, in Montgomery form. When the
+    /// table's inversion meets a factor of n, returns (0 : 0 : z), z the value that shares it.
+    template <std::uint32_t B1>
+    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y) const noexcept;
+
+private:
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint finish(std::uint64_t a, std::uint64_t b,
+                                                              std::uint64_t c,
+                                                              std::uint64_t d) const noexcept {
+        const std::uint64_t e = mod_.sub(b, a);
+        const std::uint64_t f = mod_.sub(d, c);
+        const std::uint64_t g = mod_.add(d, c);
+        const std::uint64_t h = mod_.add(b, a);
+        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), WithT ? mod_.mul(e, h) : 0};
+    }
+
+    const Arithmetic& mod_;
+    std::uint64_t two_d_;
+};
+
+template <typename Arithmetic>
+template <std::uint32_t B1>
+ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y) const noexcept {
+    // The odd multiples P, 3P, 5P, 7P, brought to Z = 1 by one inversion (3 products a point).
+    const ExtendedPoint p1{x, y, mod_.one(), mod_.mul(x, y)};
+    const ExtendedPoint p2 = twice<true>(p1);
+    std::array<ExtendedPoint, 4> odd{p1, plus(p2, p1), {}, {}};
+    odd[2] = plus(odd[1], p2);
+    odd[3] = plus(odd[2], p2);
+    const std::uint64_t z35 = mod_.mul(odd[1].z, odd[2].z);
+    const std::uint64_t z357 = mod_.mul(z35, odd[3].z);
+    const std::uint64_t plain = inverse_mod(mod_.from_form(z357), mod_.modulus());
+    if (plain == 0) {
+        return {0, 0, z357, 0};
+    }
+    const std::uint64_t inverse357 = mod_.to_form(plain);
+    const std::uint64_t inverse35 = mod_.mul(inverse357, odd[3].z);
+    const std::array<std::uint64_t, 4> z_inverse = {mod_.one(), mod_.mul(inverse35, odd[2].z),
+                                                    mod_.mul(inverse35, odd[1].z),
+                                                    mod_.mul(inverse357, z35)};
+    // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
+    std::array<std::array<std::uint64_t, 3>, 8> table{};
+    std::array<std::uint64_t, 2> top{};
+    constexpr auto& digits = stage1_window_digits<B1>;
+    constexpr int top_digit = digits.digits[digits.size - 1];
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        const std::uint64_t xi = mod_.mul(odd[i].x, z_inverse[i]);
+        const std::uint64_t yi = mod_.mul(odd[i].y, z_inverse[i]);
+        const std::uint64_t two_d_t = mod_.mul(two_d_, mod_.mul(xi, yi));
+        const std::uint64_t y_minus_x = mod_.sub(yi, xi);
+        const std::uint64_t y_plus_x = mod_.add(yi, xi);
+        table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
+        table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+        if (static_cast<int>(2 * i + 1) == top_digit) {
+            top = {xi, yi};
+        }
+    }
+
+    ExtendedPoint q{top[0], top[1], mod_.one(), 0};
+    for (std::size_t i = digits.size - 1; i-- != 0;) {
+        const int digit = digits.digits[i];
+        if (digit == 0) {
+            q = twice<false>(q);
+        } else {
+            const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
+            q = plus_affine<false>(twice<true>(q), entry[0], entry[1], entry[2]);
+        }
+    }
+    return q;
+}
+
+}  // namespace tricount::detail
+// ---- end of src/edwards.hpp ----
+// ---- src/montgomery.hpp ----
+// Arithmetic modulo an odd 64-bit number in Montgomery form.
+//
+// P. L. Montgomery, "Modular multiplication without trial division", Math. Comp. 44
+// (1985). A residue x is held as x * 2^64 mod n, so a product needs two 64x64 -> 128
+// multiplications and no division. The reduction is the "subtracting" variant, valid
+// for every odd n < 2^64, including n > 2^63 where the textbook sum t + q*n overflows.
+//
+// The lazy variant, for n < 2^62, keeps residues in [0, 2n) rather than [0, n): there is
+// room below 2^64 for a sum of two, and a product of two, below 4n^2 <= n 2^64, reduces
+// into (-n, n) and so needs one unconditional addition instead of a test.
+
+namespace tricount::detail {
+
+template <bool Lazy>
+class BasicMontgomery {
+public:
+    /// Residues of the lazy variant lie in [0, 2 modulus), and it needs modulus below this.
+    static constexpr std::uint64_t lazy_limit = std::uint64_t{1} << 62U;
+
+    /// modulus odd and greater than 1 (and below lazy_limit for the lazy variant).
+    constexpr explicit BasicMontgomery(std::uint64_t modulus) noexcept
+        : n_(modulus),
+          n_inverse_(inverse_mod_2_64(modulus)),
+          one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
+        // R^2 mod n is 2^64 in form: from 2 in form, 2R, six squarings reach 2^(2^6).
+        std::uint64_t power = add(one_, one_);
+        for (int i = 0; i < 6; ++i) {
+            power = square(power);
+        }
+        r_squared_ = power;
+    }
+
+    [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
+    /// 1 in Montgomery form, below n.
+    [[nodiscard]] constexpr std::uint64_t one() const noexcept { return one_; }
+
+    /// Any x; result in Montgomery form.
+    [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
+        return mul(x % n_, r_squared_);
+    }
+    /// x in Montgomery form; result the plain residue in [0, n).
+    [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
+        const std::uint64_t residue = reduce(x, 0);
+        if constexpr (Lazy) {
+            return residue >= n_ ? residue - n_ : residue;
+        } else {
+            return residue;
+        }
+    }
+
+    /// a, b residues in Montgomery form; result in Montgomery form.
+    [[nodiscard]] constexpr std::uint64_t mul(std::uint64_t a, std::uint64_t b) const noexcept {
+        const u128 t = wide_product(a, b);
+        return reduce(low_word(t), high_word(t));
+    }
+    [[nodiscard]] constexpr std::uint64_t square(std::uint64_t a) const noexcept {
+        return mul(a, a);
+    }
+
+    [[nodiscard]] constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) const noexcept {
+        if constexpr (Lazy) {
+            const std::uint64_t sum = a + b;  // below 4n <= 2^64
+            return sum >= 2 * n_ ? sum - 2 * n_ : sum;
+        } else {
+            // a + b >= n exactly when a >= n - b, that is when a - (n - b) does not wrap;
+            // testing that way never overflows.
+            const std::uint64_t gap = n_ - b;
+            const std::uint64_t reduced = a - gap;
+            return reduced > a ? a + b : reduced;
+        }
+    }
+    [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
+        const std::uint64_t difference = a - b;
+        return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
+    }
+
+    /// a below n; a / 2 mod n, below n. Halving commutes with the form, as n is odd; for odd
+    /// a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit.
+    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept requires(!Lazy) {
+        return (a & 1U) == 0 ? a >> 1U : (a >> 1U) + (n_ >> 1U) + 1;
+    }
+
+    /// base in Montgomery form; base^exponent in Montgomery form.
+    [[nodiscard]] constexpr std::uint64_t pow(std::uint64_t base,
+                                              std::uint64_t exponent) const noexcept {
+        std::uint64_t result = one_;
+        for (; exponent != 0; exponent >>= 1U) {
+            if ((exponent & 1U) != 0) {
+                result = mul(result, base);
+            }
+            base = square(base);
+        }
+        return result;
+    }
+
+private:
+    // Returns (hi*2^64 + lo) / 2^64 mod n for hi*2^64 + lo < n*2^64 (lazy: < 4n^2). With
+    // q = lo/n mod 2^64, t - q*n has zero low word and lies in (-n 2^64, n 2^64), so the high
+    // words' difference lies in (-n, n): one conditional addition of n brings it into [0, n),
+    // or an unconditional one into (0, 2n).
+    [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
+                                                 std::uint64_t hi) const noexcept {
+        const std::uint64_t q = lo * n_inverse_;
+        const std::uint64_t qn_hi = high_word(wide_product(q, n_));
+        const std::uint64_t difference = hi - qn_hi;
+        if constexpr (Lazy) {
+            return difference + n_;
+        } else {
+            return hi < qn_hi ? difference + n_ : difference;
+        }
+    }
+
+    std::uint64_t n_;
+    std::uint64_t n_inverse_;      // n^-1 mod 2^64
+    std::uint64_t one_;            // 2^64 mod n
+    std::uint64_t r_squared_ = 0;  // 2^128 mod n
+};
+
+/// Residues in [0, n): any odd n > 1.
+using Montgomery = BasicMontgomery<false>;
+/// Residues in [0, 2n): odd n below 2^62, a little cheaper.
+using LazyMontgomery = BasicMontgomery<true>;
+
+}  // namespace tricount::detail
+// ---- end of src/montgomery.hpp ----
+// ---- src/sigma_family.hpp ----
+// The Suyama parameters the elliptic curve method draws its curves from.
+//
+// Suyama's curve for sigma (u = sigma^2 - 5, v = 4 sigma) has A + 2 = (v - u)^3 (v + 3u) /
+// (4 u^3 v) and the start point x0 = u^3 / v^3 on B y^2 = x^3 + A x^2 + x. Up to a square,
+// -(A + 2) / B is (sigma - 5)(sigma + 1)(sigma + 3)(3 sigma - 5). Where that is a square too,
+// the point (1, sqrt((A + 2) / B)) of order 4 is defined over Q(i); such curves, sigma = 11
+// the first of them, split about 8% more primes than the others at the same bounds (measured
+// over 20,000 primes of 32 bits, for every curve of the family up to height 2^63, against
+// 400 integer sigma; the spread among the integer sigma is no more than chance).
+//
+// R. Barbulescu, J. W. Bos, C. Bouvier, T. Kleinjung, P. L. Montgomery, "Finding ECM-friendly
+// curves through a study of Galois properties", ANTS X (2012), describe the effect.
+//
+// The quartic s^2 = (sigma - 5)(sigma + 1)(sigma + 3)(3 sigma - 5) is, by sigma = 5 + 480 / X,
+// the curve E: Y^2 = (X + 60)(X + 80)(X + 144) with P = (80, 2240), sigma = 11, of infinite
+// order. Every kP gives sigma = (5X + 480) / X, and every kP + T, for the point T = (-60, 0) of
+// order 2, gives sigma = -(3X + 320) / (X + 32); k = 1 with T gives the singular sigma = -5,
+// and the other two points of order 2 give the same curves again. The multiples are worked
+// out modulo n, so the family never runs dry, and sigma stays a fraction: Suyama's formulas
+// are homogeneous in (u, v) and so in sigma's numerator and denominator. With sigma = a / b,
+// the square root of (a - 5b)(a + b)(a + 3b)(3a - 5b) is 480 Y for kP and 224 Y for kP + T.
+
+namespace tricount::detail {
+
+/// sigma = a / b, and w with w^2 = (a - 5b)(a + b)(a + 3b)(3a - 5b), all in Montgomery form.
+struct Sigma {
+    std::uint64_t numerator;
+    std::uint64_t denominator;
+    std::uint64_t root;
+};
+
+/// The sigma of the family above modulo n, in order: P, then 2P, 2P + T, 3P, 3P + T, ...
+template <typename Arithmetic>
+class SigmaFamily {
+public:
+    explicit SigmaFamily(const Arithmetic& mod) noexcept
+        : mod_(mod), x_(mod.sub(0, mod.to_form(44))), y_(mod.to_form(240)) {}  // 2P
+
+    /// Sets sigma to the next one and returns 0; or, when the chord to the next multiple has
+    /// no inverse slope modulo n, returns the gcd that showed it (a divisor of n, maybe n).
+    [[nodiscard]] std::uint64_t next(Sigma& sigma) noexcept {
+        switch (state_) {
+            case State::first:
+                sigma = {mod_.to_form(11), mod_.one(), mod_.to_form(168)};
+                state_ = State::multiple;
+                return 0;
+            case State::multiple:
+                sigma = {mod_.add(mod_.mul(mod_.to_form(5), x_), mod_.to_form(480)), x_,
+                         mod_.mul(mod_.to_form(480), y_)};
+                state_ = State::translate;
+                return 0;
+            case State::translate:
+                break;
+        }
+        sigma = {mod_.sub(0, mod_.add(mod_.mul(mod_.to_form(3), x_), mod_.to_form(320))),
+                 mod_.add(x_, mod_.to_form(32)), mod_.mul(mod_.to_form(224), y_)};
+        state_ = State::multiple;
+        return add_p();
+    }
+
+private:
+    enum class State { first, multiple, translate };
+
+    // (x, y) becomes (x, y) + P by the chord: slope (y - 2240) / (x - 80).
+    std::uint64_t add_p() noexcept {
+        const std::uint64_t p_x = mod_.to_form(80);
+        const std::uint64_t run = mod_.from_form(mod_.sub(x_, p_x));
+        const std::uint64_t inverse = inverse_mod(run, mod_.modulus());
+        if (inverse == 0) {
+            return gcd(run, mod_.modulus());
+        }
+        const std::uint64_t slope =
+            mod_.mul(mod_.sub(y_, mod_.to_form(2240)), mod_.to_form(inverse));
+        const std::uint64_t x = mod_.sub(mod_.sub(mod_.square(slope), mod_.to_form(284 + 80)), x_);
+        y_ = mod_.sub(mod_.mul(slope, mod_.sub(x_, x)), y_);
+        x_ = x;
+        return 0;
+    }
+
+    const Arithmetic& mod_;
+    std::uint64_t x_;  // the multiple kP, affine
+    std::uint64_t y_;
+    State state_ = State::first;
+};
+
+}  // namespace tricount::detail
+// ---- end of src/sigma_family.hpp ----
+// ---- src/split.hpp ----
+// Finding one factor of an odd composite: the routines factorize() chooses between.
+
+namespace tricount::detail {
+
+/// n odd, composite, greater than 1; returns a divisor d with 1 < d < n. Pollard's rho with
+/// Brent's cycle detection: a prime factor p takes about 2 sqrt(p) steps.
+[[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
+
+/// How far p - 1 reaches: see p_minus_1_bounds.
+enum class PMinus1Reach { small, medium, large };
+
+/// The stage 1 and stage 2 bounds of a search.
+struct StageBounds {
+    std::uint32_t b1;
+    std::uint32_t b2;
+};
+
+/// Measured over random primes: the small reach finds more than a quarter of the primes of
+/// 21 bits and the medium reach two in five, the large reach one in seven primes of 32 bits.
+[[nodiscard]] constexpr StageBounds p_minus_1_bounds(PMinus1Reach reach) noexcept {
+    switch (reach) {
+        case PMinus1Reach::small:
+            return {120, 2400};
+        case PMinus1Reach::medium:
+            return {400, 8000};
+        case PMinus1Reach::large:
+            break;
+    }
+    return {1000, 15000};
+}
+
+/// What a run of p - 1 found: a divisor d with 1 < d < n, or 0. The primes of n / d went
+/// through both stages when stage 2 found d (or nothing was found): another run with no
+/// greater reach would find nothing among them.
+struct PMinus1Result {
+    std::uint64_t divisor;
+    bool both_stages;
+};
+
+/// n odd and composite, with no prime factor below 2^10. Pollard's p - 1: finds the primes p
+/// of n for which p - 1 is smooth enough.
+[[nodiscard]] PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept;
+
+/// How far the elliptic curves reach: bounds for factors of about 21 and 32 bits.
+enum class EcmReach { small, large };
+
+/// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
+/// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
+/// curve method.
+[[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
+
+}  // namespace tricount::detail
+// ---- end of src/split.hpp ----
+
+namespace tricount::detail {
+
 namespace {
 
 // Curves tried before giving up, which then leaves the number to rho.
@@ -861,8 +1054,8 @@ public:
 
     // P + Q from P, Q and P - Q: 2 squarings and 4 products.
     [[nodiscard]] Point sum(Point p, Point q, Point difference) const noexcept {
-        return sum_from<false>(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
-                               mod_.sub(q.x, q.z), difference);
+        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                        mod_.sub(q.x, q.z), difference);
     }
 
     // kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart.
@@ -870,28 +1063,9 @@ public:
         Point low = p;
         Point high = twice(p);
         for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            step<false>(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
+            step(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
         }
         return {low, high};
-    }
-
-    // The stage 1 multiple k (x : 1); with the difference's Z = 1 each step saves a product.
-    template <std::uint32_t B1>
-    [[nodiscard]] Point stage1(std::uint64_t x) const noexcept {
-        const Point p{x, mod_.one()};
-        Point low = p;
-        Point high = twice(p);
-        constexpr auto& k = stage1_multiplier<B1>;
-        const std::uint64_t top = k.words[k.size - 1];
-        for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
-            step<true>(low, high, p, ((top >> static_cast<unsigned>(bit)) & 1U) != 0);
-        }
-        for (std::size_t w = k.size - 1; w-- != 0;) {
-            for (int bit = 63; bit >= 0; --bit) {
-                step<true>(low, high, p, ((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0);
-            }
-        }
-        return low;
     }
 
 private:
@@ -905,27 +1079,23 @@ private:
                 mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
     }
 
-    // With Affine, the difference has Z = 1, which saves a product.
-    template <bool Affine>
     [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
                                                         std::uint64_t q_plus, std::uint64_t q_minus,
                                                         Point difference) const noexcept {
         const std::uint64_t u = mod_.mul(p_minus, q_plus);
         const std::uint64_t v = mod_.mul(p_plus, q_minus);
         const std::uint64_t x = mod_.square(mod_.add(u, v));
-        return {Affine ? x : mod_.mul(difference.z, x),
-                mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
+        return {mod_.mul(difference.z, x), mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
     }
 
     // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
     // The sum and the doubling share the sums and differences of the coordinates.
-    template <bool Affine>
     TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
         const std::uint64_t low_plus = mod_.add(low.x, low.z);
         const std::uint64_t low_minus = mod_.sub(low.x, low.z);
         const std::uint64_t high_plus = mod_.add(high.x, high.z);
         const std::uint64_t high_minus = mod_.sub(high.x, high.z);
-        const Point between = sum_from<Affine>(low_plus, low_minus, high_plus, high_minus, p);
+        const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
         if (bit) {
             high = twice_from(high_plus, high_minus);
             low = between;
@@ -1026,6 +1196,7 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
     const std::uint64_t sixteen = mod.to_form(16);
+    const std::uint64_t one_hundred_28 = mod.to_form(128);
     SigmaFamily family(mod);
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         Sigma sigma{};
@@ -1033,29 +1204,55 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
             return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
         }
         // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
-        // point x = u^3 / v^3 and a24 = (v - u)^3 (3u + v) / (16 u^3 v). One inversion serves
-        // both denominators.
+        // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
         const std::uint64_t a = sigma.numerator;
         const std::uint64_t b = sigma.denominator;
-        const std::uint64_t u = mod.sub(mod.square(a), mod.mul(five, mod.square(b)));
+        const std::uint64_t aa = mod.square(a);
+        const std::uint64_t bb = mod.square(b);
+        const std::uint64_t u = mod.sub(aa, mod.mul(five, bb));
         const std::uint64_t v = mod.mul(four, mod.mul(a, b));
         const std::uint64_t u3 = mod.mul(mod.square(u), u);
         const std::uint64_t v3 = mod.mul(mod.square(v), v);
         const std::uint64_t v_minus_u = mod.sub(v, u);
-        const std::uint64_t numerator = mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u),
-                                                mod.add(mod.add(mod.add(u, u), u), v));
+        const std::uint64_t a24_numerator = mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u),
+                                                    mod.add(mod.add(mod.add(u, u), u), v));
         const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
-        const std::uint64_t both = mod.from_form(mod.mul(a24_denominator, v3));
-        const std::uint64_t plain_inverse = inverse_mod(both, n);
-        if (plain_inverse == 0) {  // both shares a factor with n
-            if (const std::uint64_t d = gcd(both, n); d != n) {
+        // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
+        // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
+        // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
+        const std::uint64_t c_numerator =
+            mod.mul(mod.mul(one_hundred_28, mod.square(mod.mul(aa, bb))), sigma.root);
+        const std::uint64_t c_denominator =
+            mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
+                    mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
+        // One inversion for the four denominators (Montgomery's trick).
+        const std::array<std::uint64_t, 4> denominators = {
+            a24_denominator, mod.mul(c_denominator, v3), mod.add(u3, v3), a24_numerator};
+        const std::uint64_t first_two = mod.mul(denominators[0], denominators[1]);
+        const std::uint64_t first_three = mod.mul(first_two, denominators[2]);
+        const std::uint64_t all = mod.from_form(mod.mul(first_three, denominators[3]));
+        const std::uint64_t plain_inverse = inverse_mod(all, n);
+        if (plain_inverse == 0) {  // a denominator shares a factor with n
+            if (const std::uint64_t d = gcd(all, n); d != n) {
                 return d;
             }
             continue;
         }
-        const std::uint64_t inverse = mod.to_form(plain_inverse);
-        const Curve<Arithmetic> curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
-        const Point q = curve.template stage1<B1>(mod.mul(u3, mod.mul(inverse, a24_denominator)));
+        const std::uint64_t inverse_all = mod.to_form(plain_inverse);
+        const std::uint64_t inverse_first_three = mod.mul(inverse_all, denominators[3]);
+        const std::uint64_t inverse_first_two = mod.mul(inverse_first_three, denominators[2]);
+        const std::uint64_t a24 =
+            mod.mul(a24_numerator, mod.mul(inverse_first_two, denominators[1]));
+        const std::uint64_t x =
+            mod.mul(mod.mul(c_numerator, u3), mod.mul(inverse_first_two, denominators[0]));
+        const std::uint64_t y = mod.mul(mod.sub(u3, v3), mod.mul(inverse_first_three, first_two));
+        const std::uint64_t edwards_d =
+            mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
+        const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
+        const ExtendedPoint kp = edwards.template stage1<B1>(x, y);
+        // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
+        const Point q{mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)};
+        const Curve<Arithmetic> curve(mod, a24);
 
         // Stage 1 alone splits about one large curve in sixty. Its point is then at infinity
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the

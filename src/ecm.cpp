@@ -1,13 +1,14 @@
 // Lenstra's elliptic curve method, with bounds for factors of about 21 and of 32 bits.
 //
 // H. W. Lenstra, "Factoring integers with elliptic curves", Ann. of Math. 126 (1987).
-// Curves are in Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, so neither
+// Suyama's parametrization gives group orders divisible by 12, and its parameters are drawn
+// from a family whose curves split more (sigma_family.hpp); those curves are also twisted
+// Edwards curves with a = -1. Stage 1 multiplies a point by every prime power up to B1, on
+// the Edwards form, where that is cheapest (edwards.hpp). Stage 2 catches one further prime
+// up to B2 on Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, where neither
 // doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
-// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)). Suyama's
-// parametrization gives group orders divisible by 12, and its parameters are drawn from a
-// family whose curves split more (sigma_family.hpp). Stage 1 multiplies a point by every
-// prime power up to B1; stage 2 catches one further prime up to B2 with the baby-step
-// giant-step continuation, one product per pair of primes g*D -/+ j.
+// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)): the
+// baby-step giant-step continuation, one product per pair of primes g*D -/+ j.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 #include "arithmetic.hpp"
 #include "compiler.hpp"
+#include "edwards.hpp"
 #include "montgomery.hpp"
 #include "sigma_family.hpp"
 #include "split.hpp"
@@ -46,8 +48,8 @@ public:
 
     // P + Q from P, Q and P - Q: 2 squarings and 4 products.
     [[nodiscard]] Point sum(Point p, Point q, Point difference) const noexcept {
-        return sum_from<false>(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
-                               mod_.sub(q.x, q.z), difference);
+        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                        mod_.sub(q.x, q.z), difference);
     }
 
     // kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart.
@@ -55,28 +57,9 @@ public:
         Point low = p;
         Point high = twice(p);
         for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            step<false>(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
+            step(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
         }
         return {low, high};
-    }
-
-    // The stage 1 multiple k (x : 1); with the difference's Z = 1 each step saves a product.
-    template <std::uint32_t B1>
-    [[nodiscard]] Point stage1(std::uint64_t x) const noexcept {
-        const Point p{x, mod_.one()};
-        Point low = p;
-        Point high = twice(p);
-        constexpr auto& k = stage1_multiplier<B1>;
-        const std::uint64_t top = k.words[k.size - 1];
-        for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
-            step<true>(low, high, p, ((top >> static_cast<unsigned>(bit)) & 1U) != 0);
-        }
-        for (std::size_t w = k.size - 1; w-- != 0;) {
-            for (int bit = 63; bit >= 0; --bit) {
-                step<true>(low, high, p, ((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0);
-            }
-        }
-        return low;
     }
 
 private:
@@ -90,27 +73,23 @@ private:
                 mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
     }
 
-    // With Affine, the difference has Z = 1, which saves a product.
-    template <bool Affine>
     [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
                                                         std::uint64_t q_plus, std::uint64_t q_minus,
                                                         Point difference) const noexcept {
         const std::uint64_t u = mod_.mul(p_minus, q_plus);
         const std::uint64_t v = mod_.mul(p_plus, q_minus);
         const std::uint64_t x = mod_.square(mod_.add(u, v));
-        return {Affine ? x : mod_.mul(difference.z, x),
-                mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
+        return {mod_.mul(difference.z, x), mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
     }
 
     // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
     // The sum and the doubling share the sums and differences of the coordinates.
-    template <bool Affine>
     TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
         const std::uint64_t low_plus = mod_.add(low.x, low.z);
         const std::uint64_t low_minus = mod_.sub(low.x, low.z);
         const std::uint64_t high_plus = mod_.add(high.x, high.z);
         const std::uint64_t high_minus = mod_.sub(high.x, high.z);
-        const Point between = sum_from<Affine>(low_plus, low_minus, high_plus, high_minus, p);
+        const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
         if (bit) {
             high = twice_from(high_plus, high_minus);
             low = between;
@@ -211,6 +190,7 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
     const std::uint64_t sixteen = mod.to_form(16);
+    const std::uint64_t one_hundred_28 = mod.to_form(128);
     SigmaFamily family(mod);
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         Sigma sigma{};
@@ -218,29 +198,55 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
             return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
         }
         // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
-        // point x = u^3 / v^3 and a24 = (v - u)^3 (3u + v) / (16 u^3 v). One inversion serves
-        // both denominators.
+        // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
         const std::uint64_t a = sigma.numerator;
         const std::uint64_t b = sigma.denominator;
-        const std::uint64_t u = mod.sub(mod.square(a), mod.mul(five, mod.square(b)));
+        const std::uint64_t aa = mod.square(a);
+        const std::uint64_t bb = mod.square(b);
+        const std::uint64_t u = mod.sub(aa, mod.mul(five, bb));
         const std::uint64_t v = mod.mul(four, mod.mul(a, b));
         const std::uint64_t u3 = mod.mul(mod.square(u), u);
         const std::uint64_t v3 = mod.mul(mod.square(v), v);
         const std::uint64_t v_minus_u = mod.sub(v, u);
-        const std::uint64_t numerator = mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u),
-                                                mod.add(mod.add(mod.add(u, u), u), v));
+        const std::uint64_t a24_numerator = mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u),
+                                                    mod.add(mod.add(mod.add(u, u), u), v));
         const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
-        const std::uint64_t both = mod.from_form(mod.mul(a24_denominator, v3));
-        const std::uint64_t plain_inverse = inverse_mod(both, n);
-        if (plain_inverse == 0) {  // both shares a factor with n
-            if (const std::uint64_t d = gcd(both, n); d != n) {
+        // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
+        // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
+        // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
+        const std::uint64_t c_numerator =
+            mod.mul(mod.mul(one_hundred_28, mod.square(mod.mul(aa, bb))), sigma.root);
+        const std::uint64_t c_denominator =
+            mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
+                    mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
+        // One inversion for the four denominators (Montgomery's trick).
+        const std::array<std::uint64_t, 4> denominators = {
+            a24_denominator, mod.mul(c_denominator, v3), mod.add(u3, v3), a24_numerator};
+        const std::uint64_t first_two = mod.mul(denominators[0], denominators[1]);
+        const std::uint64_t first_three = mod.mul(first_two, denominators[2]);
+        const std::uint64_t all = mod.from_form(mod.mul(first_three, denominators[3]));
+        const std::uint64_t plain_inverse = inverse_mod(all, n);
+        if (plain_inverse == 0) {  // a denominator shares a factor with n
+            if (const std::uint64_t d = gcd(all, n); d != n) {
                 return d;
             }
             continue;
         }
-        const std::uint64_t inverse = mod.to_form(plain_inverse);
-        const Curve<Arithmetic> curve(mod, mod.mul(numerator, mod.mul(inverse, v3)));
-        const Point q = curve.template stage1<B1>(mod.mul(u3, mod.mul(inverse, a24_denominator)));
+        const std::uint64_t inverse_all = mod.to_form(plain_inverse);
+        const std::uint64_t inverse_first_three = mod.mul(inverse_all, denominators[3]);
+        const std::uint64_t inverse_first_two = mod.mul(inverse_first_three, denominators[2]);
+        const std::uint64_t a24 =
+            mod.mul(a24_numerator, mod.mul(inverse_first_two, denominators[1]));
+        const std::uint64_t x =
+            mod.mul(mod.mul(c_numerator, u3), mod.mul(inverse_first_two, denominators[0]));
+        const std::uint64_t y = mod.mul(mod.sub(u3, v3), mod.mul(inverse_first_three, first_two));
+        const std::uint64_t edwards_d =
+            mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
+        const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
+        const ExtendedPoint kp = edwards.template stage1<B1>(x, y);
+        // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
+        const Point q{mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)};
+        const Curve<Arithmetic> curve(mod, a24);
 
         // Stage 1 alone splits about one large curve in sixty. Its point is then at infinity
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the

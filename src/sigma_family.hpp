@@ -17,7 +17,8 @@
 // order 2, gives sigma = -(3X + 320) / (X + 32); k = 1 with T gives the singular sigma = -5,
 // and the other two points of order 2 give the same curves again. The multiples are worked
 // out modulo n, so the family never runs dry, and sigma stays a fraction: Suyama's formulas
-// are homogeneous in (u, v) and so in sigma's numerator and denominator.
+// are homogeneous in (u, v) and so in sigma's numerator and denominator. With sigma = a / b,
+// the square root of (a - 5b)(a + b)(a + 3b)(3a - 5b) is 480 Y for kP and 224 Y for kP + T.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,11 @@
 
 namespace tricount::detail {
 
-/// sigma = numerator / denominator, both in Montgomery form.
+/// sigma = a / b, and w with w^2 = (a - 5b)(a + b)(a + 3b)(3a - 5b), all in Montgomery form.
 struct Sigma {
     std::uint64_t numerator;
     std::uint64_t denominator;
+    std::uint64_t root;
 };
 
 /// The sigma of the family above modulo n, in order: P, then 2P, 2P + T, 3P, 3P + T, ...
@@ -44,18 +46,19 @@ public:
     [[nodiscard]] std::uint64_t next(Sigma& sigma) noexcept {
         switch (state_) {
             case State::first:
-                sigma = {mod_.to_form(11), mod_.one()};
+                sigma = {mod_.to_form(11), mod_.one(), mod_.to_form(168)};
                 state_ = State::multiple;
                 return 0;
             case State::multiple:
-                sigma = {mod_.add(mod_.mul(mod_.to_form(5), x_), mod_.to_form(480)), x_};
+                sigma = {mod_.add(mod_.mul(mod_.to_form(5), x_), mod_.to_form(480)), x_,
+                         mod_.mul(mod_.to_form(480), y_)};
                 state_ = State::translate;
                 return 0;
             case State::translate:
                 break;
         }
         sigma = {mod_.sub(0, mod_.add(mod_.mul(mod_.to_form(3), x_), mod_.to_form(320))),
-                 mod_.add(x_, mod_.to_form(32))};
+                 mod_.add(x_, mod_.to_form(32)), mod_.mul(mod_.to_form(224), y_)};
         state_ = State::multiple;
         return add_p();
     }

@@ -1,0 +1,194 @@
+// Stage 1 of the elliptic curve method on a twisted Edwards curve -x^2 + y^2 = 1 + d x^2 y^2.
+//
+// H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
+// ASIACRYPT 2008: in extended coordinates (X : Y : Z : T), x = X / Z, y = Y / Z, T = XY / Z,
+// a doubling costs 4 squarings and 3 products (4 with T, which only an addition reads) and
+// adding an affine point 6 products. With the multiplier in signed digits of width 4, one
+// digit in five is nonzero, so a bit costs about 8.3 products against 10 on Montgomery's
+// ladder. The curve is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with
+// -1 = (A + 2) / B and d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "arithmetic.hpp"
+#include "compiler.hpp"
+#include "stages.hpp"
+
+namespace tricount::detail {
+
+/// Signed digits, least significant first.
+template <std::size_t Capacity>
+struct SignedDigits {
+    std::array<std::int8_t, Capacity> digits{};
+    std::size_t size = 0;
+};
+
+/// The stage 1 multiplier for B1 in width-4 non-adjacent form: every digit is 0 or odd in
+/// [-7, 7], any four consecutive digits hold at most one that is not 0, and the last is
+/// positive.
+template <std::uint32_t B1>
+inline constexpr auto stage1_window_digits = [] {
+    constexpr auto& k = stage1_multiplier<B1>;
+    // One spare word: subtracting a negative digit may carry past the top.
+    std::array<std::uint64_t, k.words.size() + 1> words{};
+    for (std::size_t i = 0; i < k.size; ++i) {
+        words[i] = k.words[i];
+    }
+    const auto is_zero = [&words] {
+        for (const std::uint64_t word : words) {
+            if (word != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    SignedDigits<64 * (k.words.size() + 1)> result;
+    while (!is_zero()) {
+        int digit = 0;
+        if ((words[0] & 1U) != 0) {
+            digit = static_cast<int>(words[0] & 15U);  // k mod 16, then into [-7, 7]
+            digit = digit >= 8 ? digit - 16 : digit;
+            // k - digit is a multiple of 16: only the low word changes, or carries upward.
+            const std::uint64_t low = words[0];
+            words[0] = digit > 0 ? low - static_cast<std::uint64_t>(digit)
+                                 : low + static_cast<std::uint64_t>(-digit);
+            if (digit < 0 && words[0] < low) {  // the sum wrapped
+                for (std::size_t i = 1; i < words.size() && ++words[i] == 0; ++i) {
+                }
+            }
+        }
+        result.digits[result.size++] = static_cast<std::int8_t>(digit);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+            words[i] = (words[i] >> 1U) | (words[i + 1] << 63U);
+        }
+        words[words.size() - 1] >>= 1U;
+    }
+    return result;
+}();
+
+/// A point in extended coordinates; t is meaningful only where an addition reads it.
+struct ExtendedPoint {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::uint64_t z;
+    std::uint64_t t;
+};
+
+/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n, given 2d in Montgomery form.
+template <typename Arithmetic>
+class EdwardsCurve {
+public:
+    EdwardsCurve(const Arithmetic& mod, std::uint64_t two_d) noexcept : mod_(mod), two_d_(two_d) {}
+
+    /// 2P, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint twice(ExtendedPoint p) const noexcept {
+        // With s = x^2 + y^2 and g = y^2 - x^2: X = e f, Y = -g s, Z = f g, T = -e s for
+        // f = g - 2 z^2, here all negated, which is the same point and saves a negation.
+        const std::uint64_t xx = mod_.square(p.x);
+        const std::uint64_t yy = mod_.square(p.y);
+        const std::uint64_t zz = mod_.square(p.z);
+        const std::uint64_t s = mod_.add(xx, yy);
+        const std::uint64_t e = mod_.sub(mod_.square(mod_.add(p.x, p.y)), s);
+        const std::uint64_t g = mod_.sub(yy, xx);
+        const std::uint64_t minus_f = mod_.sub(mod_.add(zz, zz), g);
+        return {mod_.mul(e, minus_f), mod_.mul(g, s), mod_.mul(minus_f, g),
+                WithT ? mod_.mul(e, s) : 0};
+    }
+
+    /// P + Q for Q given as y - x, y + x and 2d x y with Z = 1, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint
+    plus_affine(ExtendedPoint p, std::uint64_t q_y_minus_x, std::uint64_t q_y_plus_x,
+                std::uint64_t q_two_d_t) const noexcept {
+        const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), q_y_minus_x);
+        const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), q_y_plus_x);
+        const std::uint64_t c = mod_.mul(p.t, q_two_d_t);
+        return finish<WithT>(a, b, c, mod_.add(p.z, p.z));
+    }
+
+    /// P + Q, both with T, and the sum with T.
+    [[nodiscard]] ExtendedPoint plus(ExtendedPoint p, ExtendedPoint q) const noexcept {
+        const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), mod_.sub(q.y, q.x));
+        const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), mod_.add(q.y, q.x));
+        const std::uint64_t c = mod_.mul(mod_.mul(p.t, two_d_), q.t);
+        const std::uint64_t zz = mod_.mul(p.z, q.z);
+        return finish<true>(a, b, c, mod_.add(zz, zz));
+    }
+
+    /// k (x, y) for the stage 1 multiplier k of B1; x, y affine, in Montgomery form. When the
+    /// table's inversion meets a factor of n, returns (0 : 0 : z), z the value that shares it.
+    template <std::uint32_t B1>
+    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y) const noexcept;
+
+private:
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint finish(std::uint64_t a, std::uint64_t b,
+                                                              std::uint64_t c,
+                                                              std::uint64_t d) const noexcept {
+        const std::uint64_t e = mod_.sub(b, a);
+        const std::uint64_t f = mod_.sub(d, c);
+        const std::uint64_t g = mod_.add(d, c);
+        const std::uint64_t h = mod_.add(b, a);
+        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), WithT ? mod_.mul(e, h) : 0};
+    }
+
+    const Arithmetic& mod_;
+    std::uint64_t two_d_;
+};
+
+template <typename Arithmetic>
+template <std::uint32_t B1>
+ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y) const noexcept {
+    // The odd multiples P, 3P, 5P, 7P, brought to Z = 1 by one inversion (3 products a point).
+    const ExtendedPoint p1{x, y, mod_.one(), mod_.mul(x, y)};
+    const ExtendedPoint p2 = twice<true>(p1);
+    std::array<ExtendedPoint, 4> odd{p1, plus(p2, p1), {}, {}};
+    odd[2] = plus(odd[1], p2);
+    odd[3] = plus(odd[2], p2);
+    const std::uint64_t z35 = mod_.mul(odd[1].z, odd[2].z);
+    const std::uint64_t z357 = mod_.mul(z35, odd[3].z);
+    const std::uint64_t plain = inverse_mod(mod_.from_form(z357), mod_.modulus());
+    if (plain == 0) {
+        return {0, 0, z357, 0};
+    }
+    const std::uint64_t inverse357 = mod_.to_form(plain);
+    const std::uint64_t inverse35 = mod_.mul(inverse357, odd[3].z);
+    const std::array<std::uint64_t, 4> z_inverse = {mod_.one(), mod_.mul(inverse35, odd[2].z),
+                                                    mod_.mul(inverse35, odd[1].z),
+                                                    mod_.mul(inverse357, z35)};
+    // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
+    std::array<std::array<std::uint64_t, 3>, 8> table{};
+    std::array<std::uint64_t, 2> top{};
+    constexpr auto& digits = stage1_window_digits<B1>;
+    constexpr int top_digit = digits.digits[digits.size - 1];
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        const std::uint64_t xi = mod_.mul(odd[i].x, z_inverse[i]);
+        const std::uint64_t yi = mod_.mul(odd[i].y, z_inverse[i]);
+        const std::uint64_t two_d_t = mod_.mul(two_d_, mod_.mul(xi, yi));
+        const std::uint64_t y_minus_x = mod_.sub(yi, xi);
+        const std::uint64_t y_plus_x = mod_.add(yi, xi);
+        table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
+        table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+        if (static_cast<int>(2 * i + 1) == top_digit) {
+            top = {xi, yi};
+        }
+    }
+
+    ExtendedPoint q{top[0], top[1], mod_.one(), 0};
+    for (std::size_t i = digits.size - 1; i-- != 0;) {
+        const int digit = digits.digits[i];
+        if (digit == 0) {
+            q = twice<false>(q);
+        } else {
+            const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
+            q = plus_affine<false>(twice<true>(q), entry[0], entry[1], entry[2]);
+        }
+    }
+    return q;
+}
+
+}  // namespace tricount::detail

@@ -1,0 +1,155 @@
+// Stage 1 on twisted Edwards curves, against the multiplier's definition and the affine
+// addition law.
+#include "edwards.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "montgomery.hpp"
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+// Primes p = 1 (mod 4) on both sides of 2^62, where the lazy residues stop. There -1 is a
+// square, so with d not a square the affine addition law below has no exceptions.
+std::vector<std::uint64_t> primes_1_mod_4() {
+    std::vector<std::uint64_t> result;
+    for (const std::uint64_t start :
+         {std::uint64_t{1000000}, std::uint64_t{1} << 61U, std::uint64_t{1} << 63U,
+          std::uint64_t{18446744073709551000ULL}}) {
+        std::uint64_t p = start + 1;
+        while (!oracle::is_prime_reference(p)) {
+            p += 4;
+        }
+        result.push_back(p);
+    }
+    return result;
+}
+const std::vector<std::uint64_t> primes = primes_1_mod_4();
+
+std::uint64_t add_mod(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
+    return a >= p - b ? a - (p - b) : a + b;
+}
+std::uint64_t sub_mod(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
+    return a >= b ? a - b : a + (p - b);
+}
+std::uint64_t inverse(std::uint64_t a, std::uint64_t p) { return oracle::powmod(a, p - 2, p); }
+
+// The product of q^floor(log_q B1) over the primes q <= B1, modulo p.
+std::uint64_t multiplier_mod(std::uint32_t b1, std::uint64_t p) {
+    std::uint64_t result = 1;
+    for (std::uint64_t q = 2; q <= b1; ++q) {
+        if (oracle::is_prime_by_trial(q)) {
+            std::uint64_t power = q;
+            while (power * q <= b1) {
+                power *= q;
+            }
+            result = oracle::mulmod(result, power % p, p);
+        }
+    }
+    return result;
+}
+
+template <std::uint32_t B1>
+void expect_digits_spell_the_multiplier() {
+    constexpr auto& digits = stage1_window_digits<B1>;
+    ASSERT_GT(digits.size, 0U);
+    EXPECT_GT(digits.digits[digits.size - 1], 0);
+    std::size_t last_nonzero = 0;
+    bool seen = false;
+    for (std::size_t i = 0; i < digits.size; ++i) {
+        const int digit = digits.digits[i];
+        if (digit == 0) {
+            continue;
+        }
+        EXPECT_TRUE(digit % 2 != 0 && digit >= -7 && digit <= 7) << "digit " << i;
+        EXPECT_TRUE(!seen || i - last_nonzero >= 4) << "digits " << last_nonzero << ", " << i;
+        last_nonzero = i;
+        seen = true;
+    }
+    for (const std::uint64_t p : primes) {
+        std::uint64_t value = 0;  // sum of d_i 2^i by Horner's rule from the top
+        for (std::size_t i = digits.size; i-- != 0;) {
+            value = add_mod(value, value, p);
+            const int digit = digits.digits[i];
+            value = digit >= 0 ? add_mod(value, static_cast<std::uint64_t>(digit), p)
+                               : sub_mod(value, static_cast<std::uint64_t>(-digit), p);
+        }
+        EXPECT_EQ(value, multiplier_mod(B1, p)) << "B1 = " << B1 << ", p = " << p;
+    }
+}
+
+TEST(Edwards, WindowDigitsSpellTheStage1Multiplier) {
+    expect_digits_spell_the_multiplier<60>();
+    expect_digits_spell_the_multiplier<175>();
+}
+
+struct Affine {
+    std::uint64_t x;
+    std::uint64_t y;
+};
+
+// -x^2 + y^2 = 1 + d x^2 y^2: (x1 y2 + y1 x2, y1 y2 + x1 x2) / (1 + t, 1 - t), t = d x1 x2 y1 y2.
+Affine affine_sum(Affine a, Affine b, std::uint64_t d, std::uint64_t p) {
+    const std::uint64_t t = oracle::mulmod(
+        d, oracle::mulmod(oracle::mulmod(a.x, b.x, p), oracle::mulmod(a.y, b.y, p), p), p);
+    const std::uint64_t x = add_mod(oracle::mulmod(a.x, b.y, p), oracle::mulmod(a.y, b.x, p), p);
+    const std::uint64_t y = add_mod(oracle::mulmod(a.y, b.y, p), oracle::mulmod(a.x, b.x, p), p);
+    return {oracle::mulmod(x, inverse(add_mod(1, t, p), p), p),
+            oracle::mulmod(y, inverse(sub_mod(1, t, p), p), p)};
+}
+
+template <std::uint32_t B1, typename Arithmetic>
+void expect_stage1_matches_double_and_add(std::uint64_t p, std::mt19937_64& random) {
+    // A random point, and the d that puts it on the curve, until d is not a square.
+    Affine point{};
+    std::uint64_t d = 0;
+    do {
+        point = {random() % p, random() % p};
+        const std::uint64_t xx = oracle::mulmod(point.x, point.x, p);
+        const std::uint64_t yy = oracle::mulmod(point.y, point.y, p);
+        d = oracle::mulmod(sub_mod(sub_mod(yy, xx, p), 1, p), inverse(oracle::mulmod(xx, yy, p), p),
+                           p);
+    } while (oracle::powmod(d, (p - 1) / 2, p) != p - 1);
+
+    Affine expected{0, 1};  // the neutral element
+    constexpr auto& k = stage1_multiplier<B1>;
+    for (std::size_t w = k.size; w-- != 0;) {
+        for (int bit = 63; bit >= 0; --bit) {
+            expected = affine_sum(expected, expected, d, p);
+            if (((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                expected = affine_sum(expected, point, d, p);
+            }
+        }
+    }
+
+    const Arithmetic mod(p);
+    const EdwardsCurve<Arithmetic> curve(mod, mod.to_form(add_mod(d, d, p)));
+    const ExtendedPoint result =
+        curve.template stage1<B1>(mod.to_form(point.x), mod.to_form(point.y));
+    const std::uint64_t z_inverse = inverse(mod.from_form(result.z), p);
+    EXPECT_EQ(oracle::mulmod(mod.from_form(result.x), z_inverse, p), expected.x) << p;
+    EXPECT_EQ(oracle::mulmod(mod.from_form(result.y), z_inverse, p), expected.y) << p;
+}
+
+TEST(Edwards, Stage1MatchesTheAffineDoubleAndAdd) {
+    std::mt19937_64 random(1729);
+    for (const std::uint64_t p : primes) {
+        for (int trial = 0; trial < 3; ++trial) {
+            if (p < LazyMontgomery::lazy_limit) {
+                expect_stage1_matches_double_and_add<60, LazyMontgomery>(p, random);
+                expect_stage1_matches_double_and_add<175, LazyMontgomery>(p, random);
+            }
+            expect_stage1_matches_double_and_add<60, Montgomery>(p, random);
+            expect_stage1_matches_double_and_add<175, Montgomery>(p, random);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tricount::detail
