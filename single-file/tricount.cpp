@@ -427,7 +427,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 // ASIACRYPT 2008: in extended coordinates (X : Y : Z : T), x = X / Z, y = Y / Z, T = XY / Z,
 // a doubling costs 4 squarings and 3 products (4 with T, which only an addition reads) and
 // adding an affine point 6 products. With the multiplier in signed digits of width 4, one
-// digit in five is nonzero, so a bit costs about 8.3 products against 10 on Montgomery's
+// digit in five is nonzero, so a bit costs about 8.4 products against 10 on Montgomery's
 // ladder. The curve is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with
 // -1 = (A + 2) / B and d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
 
@@ -1279,8 +1279,8 @@ std::uint64_t ecm_to(std::uint64_t n) noexcept {
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
     // Measured over products of two primes of the size: for 32 bits the mean cost is flat
-    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in six
-    // splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
+    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in five or
+    // six splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
     switch (reach) {
         case EcmReach::small:
             return ecm_to<60, 1500, 120>(n);

@@ -273,8 +273,8 @@ std::uint64_t ecm_to(std::uint64_t n) noexcept {
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
     // Measured over products of two primes of the size: for 32 bits the mean cost is flat
-    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in six
-    // splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
+    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in five or
+    // six splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
     switch (reach) {
         case EcmReach::small:
             return ecm_to<60, 1500, 120>(n);

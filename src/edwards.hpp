@@ -4,7 +4,7 @@
 // ASIACRYPT 2008: in extended coordinates (X : Y : Z : T), x = X / Z, y = Y / Z, T = XY / Z,
 // a doubling costs 4 squarings and 3 products (4 with T, which only an addition reads) and
 // adding an affine point 6 products. With the multiplier in signed digits of width 4, one
-// digit in five is nonzero, so a bit costs about 8.3 products against 10 on Montgomery's
+// digit in five is nonzero, so a bit costs about 8.4 products against 10 on Montgomery's
 // ladder. The curve is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with
 // -1 = (A + 2) / B and d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
 #pragma once
