@@ -22,7 +22,7 @@ namespace tricount::detail {
 /// Signed digits, least significant first.
 template <std::size_t Capacity>
 struct SignedDigits {
-    std::array<std::int8_t, Capacity> digits{};
+    std::array<std::int16_t, Capacity> digits{};
     std::size_t size = 0;
 };
 
@@ -60,7 +60,7 @@ inline constexpr auto stage1_window_digits = [] {
                 }
             }
         }
-        result.digits[result.size++] = static_cast<std::int8_t>(digit);
+        result.digits[result.size++] = static_cast<std::int16_t>(digit);
         for (std::size_t i = 0; i + 1 < words.size(); ++i) {
             words[i] = (words[i] >> 1U) | (words[i + 1] << 63U);
         }
@@ -164,7 +164,7 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y)
     std::array<std::array<std::uint64_t, 3>, 8> table{};
     std::array<std::uint64_t, 2> top{};
     constexpr auto& digits = stage1_window_digits<B1>;
-    constexpr int top_digit = digits.digits[digits.size - 1];
+    constexpr int top_digit = static_cast<int>(digits.digits[digits.size - 1]);
     for (std::size_t i = 0; i < odd.size(); ++i) {
         const std::uint64_t xi = mod_.mul(odd[i].x, z_inverse[i]);
         const std::uint64_t yi = mod_.mul(odd[i].y, z_inverse[i]);
@@ -180,7 +180,7 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y)
 
     ExtendedPoint q{top[0], top[1], mod_.one(), 0};
     for (std::size_t i = digits.size - 1; i-- != 0;) {
-        const int digit = digits.digits[i];
+        const int digit = static_cast<int>(digits.digits[i]);
         if (digit == 0) {
             q = twice<false>(q);
         } else {

@@ -59,11 +59,11 @@ template <std::uint32_t B1>
 void expect_digits_spell_the_multiplier() {
     constexpr auto& digits = stage1_window_digits<B1>;
     ASSERT_GT(digits.size, 0U);
-    EXPECT_GT(digits.digits[digits.size - 1], 0);
+    EXPECT_GT(static_cast<int>(digits.digits[digits.size - 1]), 0);
     std::size_t last_nonzero = 0;
     bool seen = false;
     for (std::size_t i = 0; i < digits.size; ++i) {
-        const int digit = digits.digits[i];
+        const int digit = static_cast<int>(digits.digits[i]);
         if (digit == 0) {
             continue;
         }
@@ -76,7 +76,7 @@ void expect_digits_spell_the_multiplier() {
         std::uint64_t value = 0;  // sum of d_i 2^i by Horner's rule from the top
         for (std::size_t i = digits.size; i-- != 0;) {
             value = add_mod(value, value, p);
-            const int digit = digits.digits[i];
+            const int digit = static_cast<int>(digits.digits[i]);
             value = digit >= 0 ? add_mod(value, static_cast<std::uint64_t>(digit), p)
                                : sub_mod(value, static_cast<std::uint64_t>(-digit), p);
         }
