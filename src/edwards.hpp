@@ -99,15 +99,14 @@ public:
                 WithT ? mod_.mul(e, s) : 0};
     }
 
-    /// P + Q for Q given as y - x, y + x and 2d x y with Z = 1, with T when WithT.
-    template <bool WithT>
+    /// P + Q for Q given as y - x, y + x and 2d x y with Z = 1, without T: a doubling follows.
     [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint
     plus_affine(ExtendedPoint p, std::uint64_t q_y_minus_x, std::uint64_t q_y_plus_x,
                 std::uint64_t q_two_d_t) const noexcept {
         const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), q_y_minus_x);
         const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), q_y_plus_x);
         const std::uint64_t c = mod_.mul(p.t, q_two_d_t);
-        return finish<WithT>(a, b, c, mod_.add(p.z, p.z));
+        return finish<false>(a, b, c, mod_.add(p.z, p.z));
     }
 
     /// P + Q, both with T, and the sum with T.
@@ -185,7 +184,7 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y)
             q = twice<false>(q);
         } else {
             const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
-            q = plus_affine<false>(twice<true>(q), entry[0], entry[1], entry[2]);
+            q = plus_affine(twice<true>(q), entry[0], entry[1], entry[2]);
         }
     }
     return q;
