@@ -32,29 +32,6 @@ std::vector<std::uint64_t> primes_1_mod_4() {
 }
 const std::vector<std::uint64_t> primes = primes_1_mod_4();
 
-std::uint64_t add_mod(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
-    return a >= p - b ? a - (p - b) : a + b;
-}
-std::uint64_t sub_mod(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
-    return a >= b ? a - b : a + (p - b);
-}
-std::uint64_t inverse(std::uint64_t a, std::uint64_t p) { return oracle::powmod(a, p - 2, p); }
-
-// The product of q^floor(log_q B1) over the primes q <= B1, modulo p.
-std::uint64_t multiplier_mod(std::uint32_t b1, std::uint64_t p) {
-    std::uint64_t result = 1;
-    for (std::uint64_t q = 2; q <= b1; ++q) {
-        if (oracle::is_prime_by_trial(q)) {
-            std::uint64_t power = q;
-            while (power * q <= b1) {
-                power *= q;
-            }
-            result = oracle::mulmod(result, power % p, p);
-        }
-    }
-    return result;
-}
-
 template <std::uint32_t B1>
 void expect_digits_spell_the_multiplier() {
     constexpr auto& digits = stage1_window_digits<B1>;
@@ -75,12 +52,12 @@ void expect_digits_spell_the_multiplier() {
     for (const std::uint64_t p : primes) {
         std::uint64_t value = 0;  // sum of d_i 2^i by Horner's rule from the top
         for (std::size_t i = digits.size; i-- != 0;) {
-            value = add_mod(value, value, p);
+            value = oracle::addmod(value, value, p);
             const int digit = static_cast<int>(digits.digits[i]);
-            value = digit >= 0 ? add_mod(value, static_cast<std::uint64_t>(digit), p)
-                               : sub_mod(value, static_cast<std::uint64_t>(-digit), p);
+            value = digit >= 0 ? oracle::addmod(value, static_cast<std::uint64_t>(digit), p)
+                               : oracle::submod(value, static_cast<std::uint64_t>(-digit), p);
         }
-        EXPECT_EQ(value, multiplier_mod(B1, p)) << "B1 = " << B1 << ", p = " << p;
+        EXPECT_EQ(value, oracle::stage1_multiplier_mod(B1, p)) << "B1 = " << B1 << ", p = " << p;
     }
 }
 
@@ -98,10 +75,12 @@ struct Affine {
 Affine affine_sum(Affine a, Affine b, std::uint64_t d, std::uint64_t p) {
     const std::uint64_t t = oracle::mulmod(
         d, oracle::mulmod(oracle::mulmod(a.x, b.x, p), oracle::mulmod(a.y, b.y, p), p), p);
-    const std::uint64_t x = add_mod(oracle::mulmod(a.x, b.y, p), oracle::mulmod(a.y, b.x, p), p);
-    const std::uint64_t y = add_mod(oracle::mulmod(a.y, b.y, p), oracle::mulmod(a.x, b.x, p), p);
-    return {oracle::mulmod(x, inverse(add_mod(1, t, p), p), p),
-            oracle::mulmod(y, inverse(sub_mod(1, t, p), p), p)};
+    const std::uint64_t x =
+        oracle::addmod(oracle::mulmod(a.x, b.y, p), oracle::mulmod(a.y, b.x, p), p);
+    const std::uint64_t y =
+        oracle::addmod(oracle::mulmod(a.y, b.y, p), oracle::mulmod(a.x, b.x, p), p);
+    return {oracle::mulmod(x, oracle::inverse_mod_prime(oracle::addmod(1, t, p), p), p),
+            oracle::mulmod(y, oracle::inverse_mod_prime(oracle::submod(1, t, p), p), p)};
 }
 
 template <std::uint32_t B1, typename Arithmetic>
@@ -113,8 +92,8 @@ void expect_stage1_matches_double_and_add(std::uint64_t p, std::mt19937_64& rand
         point = {random() % p, random() % p};
         const std::uint64_t xx = oracle::mulmod(point.x, point.x, p);
         const std::uint64_t yy = oracle::mulmod(point.y, point.y, p);
-        d = oracle::mulmod(sub_mod(sub_mod(yy, xx, p), 1, p), inverse(oracle::mulmod(xx, yy, p), p),
-                           p);
+        d = oracle::mulmod(oracle::submod(oracle::submod(yy, xx, p), 1, p),
+                           oracle::inverse_mod_prime(oracle::mulmod(xx, yy, p), p), p);
     } while (oracle::powmod(d, (p - 1) / 2, p) != p - 1);
 
     Affine expected{0, 1};  // the neutral element
@@ -129,10 +108,10 @@ void expect_stage1_matches_double_and_add(std::uint64_t p, std::mt19937_64& rand
     }
 
     const Arithmetic mod(p);
-    const EdwardsCurve<Arithmetic> curve(mod, mod.to_form(add_mod(d, d, p)));
+    const EdwardsCurve<Arithmetic> curve(mod, mod.to_form(oracle::addmod(d, d, p)));
     const ExtendedPoint result =
         curve.template stage1<B1>(mod.to_form(point.x), mod.to_form(point.y));
-    const std::uint64_t z_inverse = inverse(mod.from_form(result.z), p);
+    const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result.z), p);
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.x), z_inverse, p), expected.x) << p;
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.y), z_inverse, p), expected.y) << p;
 }

@@ -408,6 +408,31 @@ template <typename Residues>
     return powmod(b, p - 2, p);
 }
 
+/// a + b and a - b mod n, for a, b < n.
+[[nodiscard]] constexpr std::uint64_t addmod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+    return a >= n - b ? a - (n - b) : a + b;
+}
+[[nodiscard]] constexpr std::uint64_t submod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+    return a >= b ? a - b : a + (n - b);
+}
+
+/// The product of p^floor(log_p bound) over the primes p <= bound, modulo m: the stage 1
+/// multiplier by its definition.
+[[nodiscard]] constexpr std::uint64_t stage1_multiplier_mod(std::uint32_t bound, std::uint64_t m) {
+    std::uint64_t result = 1;
+    for (std::uint64_t p = 2; p <= bound; ++p) {
+        if (!is_prime_by_trial(p)) {
+            continue;
+        }
+        std::uint64_t power = p;
+        while (power * p <= bound) {
+            power *= p;
+        }
+        result = mulmod(result, power % m, m);
+    }
+    return result;
+}
+
 }  // namespace tricount::oracle
 
 namespace tricount::oracle {

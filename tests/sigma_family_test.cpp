@@ -18,16 +18,12 @@ namespace {
 const std::vector<std::uint64_t> primes = {1000003ULL, 2305843009213693951ULL,
                                            9223372036854775783ULL, 18446744073709551557ULL};
 
-std::uint64_t inverse_by_fermat(std::uint64_t a, std::uint64_t p) {
-    return oracle::powmod(a, p - 2, p);
-}
-
 // a / b modulo p for a fraction of signed numerator.
 std::uint64_t fraction_mod(std::int64_t numerator, std::uint64_t denominator, std::uint64_t p) {
     const std::uint64_t magnitude =
         static_cast<std::uint64_t>(numerator < 0 ? -numerator : numerator) % p;
     const std::uint64_t a = numerator < 0 && magnitude != 0 ? p - magnitude : magnitude;
-    return oracle::mulmod(a, inverse_by_fermat(denominator % p, p), p);
+    return oracle::mulmod(a, oracle::inverse_mod_prime(denominator % p, p), p);
 }
 
 template <typename Arithmetic>
@@ -40,7 +36,7 @@ std::vector<std::uint64_t> sigmas_mod(std::uint64_t p, int count) {
         EXPECT_EQ(family.next(sigma), 0U) << p << " at " << i;
         const std::uint64_t b = mod.from_form(sigma.denominator);
         result.push_back(
-            oracle::mulmod(mod.from_form(sigma.numerator), inverse_by_fermat(b, p), p));
+            oracle::mulmod(mod.from_form(sigma.numerator), oracle::inverse_mod_prime(b, p), p));
     }
     return result;
 }
@@ -74,9 +70,9 @@ TEST(SigmaFamily, EverySigmaMakesTheQuarticASquareAndNoneRepeats) {
         for (std::size_t i = 0; i < sigmas.size(); ++i) {
             const std::uint64_t s = sigmas[i];
             // (s - 5)(s + 1)(s + 3)(3s - 5), a square by Euler's criterion.
-            const auto minus_5 = [p](std::uint64_t x) { return x >= 5 ? x - 5 : x + (p - 5); };
-            const std::uint64_t factors[] = {minus_5(s), (s + 1) % p, (s + 3) % p,
-                                             minus_5(oracle::mulmod(3, s, p))};
+            const std::uint64_t factors[] = {oracle::submod(s, 5, p), oracle::addmod(s, 1, p),
+                                             oracle::addmod(s, 3, p),
+                                             oracle::submod(oracle::mulmod(3, s, p), 5, p)};
             std::uint64_t quartic = 1;
             for (const std::uint64_t factor : factors) {
                 quartic = oracle::mulmod(quartic, factor, p);

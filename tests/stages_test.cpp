@@ -27,29 +27,13 @@ std::uint64_t residue(const Multiplier<Capacity>& k, std::uint64_t p) {
     return result;
 }
 
-// The product of p^floor(log_p bound) over the primes p <= bound, modulo m.
-std::uint64_t expected_residue(std::uint32_t bound, std::uint64_t m) {
-    std::uint64_t result = 1;
-    for (std::uint64_t p = 2; p <= bound; ++p) {
-        if (!oracle::is_prime_by_trial(p)) {
-            continue;
-        }
-        std::uint64_t power = p;
-        while (power * p <= bound) {
-            power *= p;
-        }
-        result = oracle::mulmod(result, power, m);
-    }
-    return result;
-}
-
 template <std::uint32_t B1>
 void expect_multiplier() {
     const auto& k = stage1_multiplier<B1>;
     ASSERT_NE(k.words[k.size - 1], 0U);
     // Three large primes: the residues agree only if k itself does (k < 2^(2 B1 + 64)).
     for (const std::uint64_t p : {18446744073709551557ULL, 9223372036854775783ULL, 4294967291ULL}) {
-        EXPECT_EQ(residue(k, p), expected_residue(B1, p)) << B1 << " mod " << p;
+        EXPECT_EQ(residue(k, p), oracle::stage1_multiplier_mod(B1, p)) << B1 << " mod " << p;
     }
 }
 
