@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "primality.hpp"
+#include "factor/primality.hpp"
 
 namespace tricount::bench {
 

@@ -19,7 +19,7 @@ string(REGEX MATCH "VERSION ([0-9]+\\.[0-9]+\\.[0-9]+)" _ "${project_file}")
 set(version "${CMAKE_MATCH_1}")
 
 # The library's sources in name order, then the program.
-file(GLOB library_sources RELATIVE "${root}" "${root}/src/*.cpp")
+file(GLOB_RECURSE library_sources RELATIVE "${root}" "${root}/src/*.cpp")
 list(REMOVE_ITEM library_sources src/main.cpp)
 list(SORT library_sources)
 set(sources ${library_sources} src/main.cpp)

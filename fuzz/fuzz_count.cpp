@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "factor.hpp"
+#include "factor/factor.hpp"
 #include "oracle.hpp"
 #include "tricount/count.hpp"
 

@@ -20,7 +20,8 @@ tidy() {  # build folder, files: one file a core at a time
     shift
     printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build"
 }
-tidy build/clang src/*.cpp tests/*.cpp
+mapfile -t units < <(git ls-files 'src/*.cpp' 'tests/*.cpp')
+tidy build/clang "${units[@]}"
 tidy build/fuzz fuzz/*.cpp
 tidy build/bench-clang bench/*.cpp
 

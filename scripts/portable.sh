@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The standard C++ path, forced where the compiler has unsigned __int128 too: every test
 # passes with -pedantic-errors, the library and program sources never name __int128 once
-# preprocessed, and compiler-specific spellings stay behind the feature tests in compiler.hpp.
+# preprocessed, and compiler-specific spellings stay behind the feature tests in
+# src/number/compiler.hpp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset portable
 
+mapfile -t sources < <(git ls-files 'src/*.cpp')
+mapfile -t ours < <(git ls-files src include)
 status=0
-for source in src/*.cpp; do
+for source in "${sources[@]}"; do
     # Line markers name the file each line comes from; only our own files count.
     if ! g++ -std=c++20 -pedantic-errors -DTRICOUNT_PORTABLE -Isrc -Iinclude -E "$source" |
         awk '/^# [0-9]+ "/ { file = $3; next }
@@ -20,8 +23,9 @@ done
 
 # Attributes and builtins of one compiler are spelled only where they are feature-tested.
 if grep -nE '__int128|__extension__|__attribute__|__builtin|gnu::|msvc::|__forceinline' \
-    src/*.cpp src/*.hpp include/tricount/*.hpp | grep -vE '^src/(compiler|wide)\.hpp:'; then
-    echo "portable: compiler-specific code outside src/compiler.hpp and src/wide.hpp" >&2
+    "${ours[@]}" | grep -vE '^src/number/(compiler|wide)\.hpp:'; then
+    echo "portable: compiler-specific code outside src/number/compiler.hpp and" \
+        "src/number/wide.hpp" >&2
     status=1
 fi
 exit "$status"

@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <span>
 
-#include "arithmetic.hpp"
-#include "factor.hpp"
+#include "factor/factor.hpp"
+#include "number/arithmetic.hpp"
+#include "number/wide.hpp"
 #include "tricount/count.hpp"
-#include "wide.hpp"
 
 namespace tricount {
 

@@ -1,4 +1,4 @@
-#include "arithmetic.hpp"
+#include "number/arithmetic.hpp"
 
 #include <gtest/gtest.h>
 

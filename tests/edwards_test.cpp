@@ -1,6 +1,6 @@
 // Stage 1 on twisted Edwards curves, against the multiplier's definition and the affine
 // addition law.
-#include "edwards.hpp"
+#include "factor/edwards.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "montgomery.hpp"
+#include "number/montgomery.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {

@@ -1,4 +1,4 @@
-#include "factor.hpp"
+#include "factor/factor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "montgomery.hpp"
+#include "number/montgomery.hpp"
 
 #include <gtest/gtest.h>
 

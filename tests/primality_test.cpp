@@ -1,4 +1,4 @@
-#include "primality.hpp"
+#include "factor/primality.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The family of Suyama parameters, against exact rational points and the property that
 // defines it.
-#include "sigma_family.hpp"
+#include "factor/sigma_family.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "montgomery.hpp"
+#include "number/montgomery.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {

@@ -1,6 +1,6 @@
 // The factor finders one by one: each must split what it claims to, on both sides of 2^62
 // where the arithmetic changes; factorize() would hide a failure by falling back to rho.
-#include "split.hpp"
+#include "factor/split.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The compile-time plans of the two stages, against their definitions.
-#include "stages.hpp"
+#include "factor/stages.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The standard C++ 128-bit integer against the oracle's (the compiler's own where it has
 // one), and the path this build chose against both.
-#include "wide.hpp"
+#include "number/wide.hpp"
 
 #include <gtest/gtest.h>
 

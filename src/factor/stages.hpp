@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "arithmetic.hpp"
-#include "primes.hpp"
-#include "wide.hpp"
+#include "number/arithmetic.hpp"
+#include "number/primes.hpp"
+#include "number/wide.hpp"
 
 namespace tricount::detail {
 

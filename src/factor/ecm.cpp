@@ -15,13 +15,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "arithmetic.hpp"
-#include "compiler.hpp"
-#include "edwards.hpp"
-#include "montgomery.hpp"
-#include "sigma_family.hpp"
-#include "split.hpp"
-#include "stages.hpp"
+#include "factor/edwards.hpp"
+#include "factor/sigma_family.hpp"
+#include "factor/split.hpp"
+#include "factor/stages.hpp"
+#include "number/arithmetic.hpp"
+#include "number/compiler.hpp"
+#include "number/montgomery.hpp"
 
 namespace tricount::detail {
 

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "arithmetic.hpp"
-#include "wide.hpp"
+#include "number/arithmetic.hpp"
+#include "number/wide.hpp"
 
 namespace tricount::detail {
 

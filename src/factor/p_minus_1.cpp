@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "arithmetic.hpp"
-#include "montgomery.hpp"
-#include "split.hpp"
-#include "stages.hpp"
+#include "factor/split.hpp"
+#include "factor/stages.hpp"
+#include "number/arithmetic.hpp"
+#include "number/montgomery.hpp"
 
 namespace tricount::detail {
 

@@ -6,9 +6,9 @@
 // polynomial map modulo n, and x - y in form is (x - y) * 2^64, which has the same gcd with n.
 #include <algorithm>
 
-#include "arithmetic.hpp"
-#include "montgomery.hpp"
-#include "split.hpp"
+#include "factor/split.hpp"
+#include "number/arithmetic.hpp"
+#include "number/montgomery.hpp"
 
 namespace tricount::detail {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "arithmetic.hpp"
-#include "primes.hpp"
+#include "number/arithmetic.hpp"
+#include "number/primes.hpp"
 
 namespace tricount::detail {
 

@@ -1,14 +1,14 @@
 // Factorization below 2^64: trial division by the primes below 2^10, the Baillie-PSW
 // primality test, a perfect-square check, then splitting what is left by Pollard's p - 1,
 // elliptic curves and Pollard's rho.
-#include "factor.hpp"
+#include "factor/factor.hpp"
 
 #include <bit>
 
-#include "arithmetic.hpp"
-#include "primality.hpp"
-#include "split.hpp"
-#include "trial_division.hpp"
+#include "factor/primality.hpp"
+#include "factor/split.hpp"
+#include "factor/trial_division.hpp"
+#include "number/arithmetic.hpp"
 
 namespace tricount::detail {
 

@@ -9,7 +9,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "compiler.hpp"
+#include "number/compiler.hpp"
 
 namespace tricount::detail {
 

@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "arithmetic.hpp"
-#include "compiler.hpp"
-#include "stages.hpp"
+#include "factor/stages.hpp"
+#include "number/arithmetic.hpp"
+#include "number/compiler.hpp"
 
 namespace tricount::detail {
 

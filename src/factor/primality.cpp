@@ -5,14 +5,14 @@
 // The Lucas sequence V for P = 1 runs up a ladder of pairs (V_k, V_(k+1)), from
 // V_2k = V_k^2 - 2 Q^k and V_(2k+1) = V_k V_(k+1) - P Q^k; U, which the strong test also
 // asks about, follows from D U_k = 2 V_(k+1) - P V_k.
-#include "primality.hpp"
+#include "factor/primality.hpp"
 
 #include <bit>
 #include <utility>
 
-#include "arithmetic.hpp"
-#include "montgomery.hpp"
-#include "trial_division.hpp"
+#include "factor/trial_division.hpp"
+#include "number/arithmetic.hpp"
+#include "number/montgomery.hpp"
 
 namespace tricount::detail {
 

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "arithmetic.hpp"
+#include "number/arithmetic.hpp"
 
 namespace tricount::detail {
 
