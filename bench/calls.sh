@@ -4,6 +4,7 @@
 # nearest rank) and the worst.
 #
 #   bench/calls.sh [FAMILY]     default: many_two_primes_of_32_bits, 3,000 divisors
+# About ten seconds once the bench preset is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

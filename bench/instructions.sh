@@ -14,6 +14,7 @@
 # log gives each translated block's instructions and each execution of a block, whose sum is
 # the count. It agrees with valgrind's extra to within about 1% (it counts a block whole even
 # when an exit cuts it short), though not on the start-up: compare extras, not totals.
+# About six minutes; --preset m32 about twice that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -11,6 +11,7 @@
 #
 #   bench/peers.sh [--all] [FAMILY ...]     --all also lists every m; default: every kind below
 #   bench/peers.sh --data FILE [...]        also writes the table as data, for bench/plots.sh
+# About a quarter of an hour for every kind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the two plots of the README with gnuplot (Debian: gnuplot-nox), into docs/:
+# Draws the two plots of docs/performance.md with gnuplot (Debian: gnuplot-nox), into docs/:
 #
 #   docs/scan-versus-count.png   time of one call against n, log-log: the plain scan and
 #                                tricount, from Google Benchmark's JSON output
@@ -8,6 +8,7 @@
 #
 #   bench/plots.sh                 runs both measurements (peers.sh takes a quarter of an hour)
 #   bench/plots.sh --peers FILE    takes the peers' table from an earlier peers.sh --data FILE
+# About 20 minutes, most of it peers.sh; a minute with --peers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,7 @@
 # Every target with both compilers, warnings as errors: GCC builds the benchmarks (its
 # tests run in the README's test command), Clang builds and runs every test and builds the
 # benchmarks.
+# About two minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,7 @@
 # Runs each libFuzzer target for a bounded time (default 60 s, or the first argument),
 # starting from the seed corpus in fuzz/corpus. Fails on any finding, leaving the input
 # that caused it in build/fuzz/findings: make it a named regression test.
+# About 70 seconds at the default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,6 +3,7 @@
 # another project would: tests/downstream finds it with find_package and links tricount::core,
 # and the same program builds again from `pkg-config --cflags --libs tricount` alone. The
 # manual page is where man looks for it and reads cleanly.
+# About 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,7 @@
 # Formatting (clang-format) and static analysis (clang-tidy, as configured in .clang-tidy)
 # of every C++ file in the repository, shellcheck on every shell script, and the manual page
 # through mandoc's and groff's checks, each of which must stay silent.
+# About a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,6 +3,7 @@
 # passes with -pedantic-errors, the library and program sources never name __int128 once
 # preprocessed, and compiler-specific spellings stay behind the feature tests in
 # src/number/compiler.hpp.
+# About 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report.
+# About a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,7 @@
 # The generated single file: current with the sources, built by the one bare command with GCC,
 # Clang and GCC -m32 (the project's warnings as errors), and each program through every
 # end-to-end test, the 32-bit one under qemu-i386. scripts/windows.sh does the same for MinGW.
+# About 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,6 +3,7 @@
 # and from the single file by the one bare command, through every end-to-end test under Wine,
 # expecting CR LF line ends in problem.out; the 32-bit ones built only, as 32-bit Wine needs a
 # kernel that runs 32-bit x86 code, which this one lacks.
+# About 40 seconds, the first start of Wine included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

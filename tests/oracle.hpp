@@ -6,6 +6,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -466,6 +467,111 @@ inline std::uint64_t random_prime(std::mt19937_64& random, unsigned bits) {
         candidate += 2;
     }
     return candidate;
+}
+
+}  // namespace tricount::oracle
+
+namespace tricount::oracle {
+
+/// The curve B y^2 = x^3 + A x^2 + x modulo an odd prime p, in plain affine arithmetic: the
+/// chord and tangent law of the textbooks, with Fermat inverses.
+struct MontgomeryCurve {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::uint64_t p;
+};
+
+/// A point of the curve; none is the point at infinity.
+using CurvePoint = std::optional<std::array<std::uint64_t, 2>>;
+
+[[nodiscard]] constexpr CurvePoint curve_sum(const MontgomeryCurve& curve, CurvePoint first,
+                                             CurvePoint second) {
+    if (!first || !second) {
+        return first ? first : second;
+    }
+    const std::uint64_t p = curve.p;
+    const auto [x1, y1] = *first;
+    const auto [x2, y2] = *second;
+    std::uint64_t slope = 0;
+    if (x1 != x2) {
+        slope = mulmod(submod(y2, y1, p), inverse_mod_prime(submod(x2, x1, p), p), p);
+    } else if (y1 == y2 && y1 != 0) {
+        // (3x^2 + 2Ax + 1) / (2By)
+        const std::uint64_t xx = mulmod(x1, x1, p);
+        const std::uint64_t numerator = addmod(
+            addmod(addmod(xx, addmod(xx, xx, p), p), mulmod(addmod(curve.a, curve.a, p), x1, p), p),
+            1 % p, p);
+        slope =
+            mulmod(numerator, inverse_mod_prime(mulmod(addmod(curve.b, curve.b, p), y1, p), p), p);
+    } else {
+        return std::nullopt;  // P + (-P)
+    }
+    // x3 = B slope^2 - A - x1 - x2, y3 = slope (x1 - x3) - y1
+    const std::uint64_t x3 = submod(
+        submod(submod(mulmod(curve.b, mulmod(slope, slope, p), p), curve.a, p), x1, p), x2, p);
+    return std::array{x3, submod(mulmod(slope, submod(x1, x3, p), p), y1, p)};
+}
+
+[[nodiscard]] constexpr CurvePoint curve_multiple(const MontgomeryCurve& curve, CurvePoint point,
+                                                  std::uint64_t k) {
+    CurvePoint result;
+    for (; k != 0; k /= 2) {
+        if (k % 2 == 1) {
+            result = curve_sum(curve, result, point);
+        }
+        point = curve_sum(curve, point, point);
+    }
+    return result;
+}
+
+/// The number of points, the one at infinity included, by brute force for a prime p > 6:
+/// p + 1 plus the sum of the Legendre symbols of f(x) / B = (x^3 + A x^2 + x) / B over every
+/// x. The squares and f are stepped by finite differences, a few additions a residue.
+[[nodiscard]] inline std::uint64_t point_count(const MontgomeryCurve& curve) {
+    const std::uint64_t p = curve.p;
+    std::vector<std::uint8_t> square(p, 0);
+    for (std::uint64_t x = 1, xx = 1; x < p; ++x) {
+        square[xx] = 1;
+        xx = addmod(xx, addmod(addmod(x, x, p), 1, p), p);  // (x + 1)^2 = x^2 + 2x + 1
+    }
+    const auto symbol = [&](std::uint64_t t) -> std::int64_t {
+        return t == 0 ? 0 : square[t] != 0 ? 1 : -1;
+    };
+    // f(x + 1) - f(x) = 3x^2 + (3 + 2A) x + A + 2, whose own difference is 6x + 6 + 2A.
+    std::int64_t sum = 0;
+    std::uint64_t f = 0;
+    std::uint64_t first_difference = addmod(curve.a, 2, p);
+    std::uint64_t second_difference = addmod(addmod(curve.a, curve.a, p), 6, p);
+    for (std::uint64_t x = 0; x < p; ++x) {
+        sum += symbol(f);
+        f = addmod(f, first_difference, p);
+        first_difference = addmod(first_difference, second_difference, p);
+        second_difference = addmod(second_difference, 6, p);
+    }
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(p + 1) + symbol(curve.b) * sum);
+}
+
+/// The order of a point, from a multiple of it: each prime factor of the multiple (found by
+/// trial division, so it should be modest) taken out while the point still vanishes.
+[[nodiscard]] inline std::uint64_t point_order(const MontgomeryCurve& curve, CurvePoint point,
+                                               std::uint64_t multiple) {
+    std::uint64_t order = multiple;
+    std::uint64_t rest = multiple;
+    for (std::uint64_t q = 2; rest != 1; ++q) {
+        if (q > rest / q) {
+            q = rest;
+        }
+        if (rest % q != 0) {
+            continue;
+        }
+        while (rest % q == 0) {
+            rest /= q;
+        }
+        while (order % q == 0 && !curve_multiple(curve, point, order / q)) {
+            order /= q;
+        }
+    }
+    return order;
 }
 
 }  // namespace tricount::oracle

@@ -128,5 +128,48 @@ TEST(Oracle, ReferencePrimalityAgreesWithTrialDivision) {
     }
 }
 
+// Small curves counted twice over: pairs (x, y) with B y^2 = f(x) one by one, and the
+// Legendre sum; then the order of each point by adding it to itself until it vanishes.
+TEST(Oracle, CurvePointCountsAndOrdersByHand) {
+    for (const std::uint64_t p : {7U, 11U, 101U, 103U}) {
+        for (std::uint64_t a = 0; a < p; a += 3) {
+            if (mulmod(a, a, p) == 4 % p) {
+                continue;  // A^2 = 4: singular
+            }
+            for (const std::uint64_t b : {std::uint64_t{1}, std::uint64_t{3}}) {
+                const MontgomeryCurve curve{a, b, p};
+                std::vector<CurvePoint> points = {std::nullopt};
+                for (std::uint64_t x = 0; x < p; ++x) {
+                    const std::uint64_t f =
+                        mulmod(x, addmod(addmod(mulmod(x, x, p), mulmod(a, x, p), p), 1, p), p);
+                    for (std::uint64_t y = 0; y < p; ++y) {
+                        if (mulmod(b, mulmod(y, y, p), p) == f) {
+                            points.push_back(std::array{x, y});
+                        }
+                    }
+                }
+                const std::uint64_t count = point_count(curve);
+                ASSERT_EQ(count, points.size()) << "p = " << p << ", A = " << a << ", B = " << b;
+                for (const CurvePoint& point : points) {
+                    std::uint64_t order = 1;
+                    for (CurvePoint multiple = point; multiple; ++order) {
+                        multiple = curve_sum(curve, multiple, point);
+                    }
+                    EXPECT_EQ(point_order(curve, point, count), order) << "p = " << p;
+                }
+            }
+        }
+    }
+}
+
+// y^2 = x^3 + x is supersingular: p + 1 points for every prime p = 3 (mod 4).
+TEST(Oracle, SupersingularCurveHasPPlusOnePoints) {
+    for (const std::uint64_t p : {1000003U, 65519U, 262139U}) {
+        ASSERT_TRUE(is_prime_reference(p) && p % 4 == 3);
+        EXPECT_EQ(point_count({0, 1, p}), p + 1) << p;
+        EXPECT_EQ(point_count({0, 5, p}), p + 1) << p;  // and its twist
+    }
+}
+
 }  // namespace
 }  // namespace tricount::oracle

@@ -203,6 +203,17 @@ TEST(Program, ReplacesALongerOldOutputWhole) {
     EXPECT_EQ(outcome.output, count_line("6"));
 }
 
+// One file as both: read whole before it is truncated, which only the order of the two phases
+// allows; opening the output first would leave the input empty and the count 0.
+TEST(Program, ReadsItsInputBeforeItTruncatesItsOutput) {
+    const TemporaryFolder folder;
+    write_file(folder.work() / "problem.out", "10 3\n");
+    fs::create_symlink("problem.out", folder.work() / "problem.in");
+    const Outcome outcome = run_program(folder);
+    expect_silent_success(outcome);
+    EXPECT_EQ(outcome.output, count_line("6"));
+}
+
 TEST(Program, LeavesItsInputAlone) {
     const TemporaryFolder folder;
     write_file(folder.work() / "problem.in", "10 3 trailing\n");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -46,6 +47,19 @@ TEST(PollardBrent, SplitsOddComposites) {
             continue;
         }
         expect_proper_divisor(pollard_brent(n), n);
+    }
+}
+
+// For these n the first walk meets both primes in the same step, so that its gcd is n itself
+// even one difference at a time, and a walk with another constant has to split them (found by
+// counting, in a probe of the code, how often each n reached that path).
+TEST(PollardBrent, AWalkThatClosesOnNItselfGivesWayToTheNext) {
+    for (const auto& [p, q] :
+         {std::array<std::uint64_t, 2>{1031, 1091}, std::array<std::uint64_t, 2>{1031, 1879},
+          std::array<std::uint64_t, 2>{1031, 2531}}) {
+        ASSERT_TRUE(oracle::is_prime_reference(p) && oracle::is_prime_reference(q));
+        const std::uint64_t d = pollard_brent(p * q);
+        EXPECT_TRUE(d == p || d == q) << p * q << ": " << d;
     }
 }
 

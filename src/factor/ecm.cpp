@@ -184,77 +184,93 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
     return product;
 }
 
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
-std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
+// A curve of the family, set up and carried through stage 1: its Montgomery form for stage 2
+// and the stage 1 point on it, or, when a denominator of the setup shares a factor with n,
+// that denominator (plain) in `shared`.
+struct Stage1Outcome {
+    std::uint64_t shared = 0;
+    std::uint64_t a24 = 0;
+    Point q{};
+};
+
+template <std::uint32_t B1, typename Arithmetic>
+Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma) noexcept {
     const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
     const std::uint64_t sixteen = mod.to_form(16);
     const std::uint64_t one_hundred_28 = mod.to_form(128);
+    // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
+    // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
+    const std::uint64_t a = sigma.numerator;
+    const std::uint64_t b = sigma.denominator;
+    const std::uint64_t aa = mod.square(a);
+    const std::uint64_t bb = mod.square(b);
+    const std::uint64_t u = mod.sub(aa, mod.mul(five, bb));
+    const std::uint64_t v = mod.mul(four, mod.mul(a, b));
+    const std::uint64_t u3 = mod.mul(mod.square(u), u);
+    const std::uint64_t v3 = mod.mul(mod.square(v), v);
+    const std::uint64_t v_minus_u = mod.sub(v, u);
+    const std::uint64_t a24_numerator =
+        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
+    const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
+    // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
+    // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
+    // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
+    const std::uint64_t c_numerator =
+        mod.mul(mod.mul(one_hundred_28, mod.square(mod.mul(aa, bb))), sigma.root);
+    const std::uint64_t c_denominator =
+        mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
+                mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
+    // One inversion for the four denominators (Montgomery's trick).
+    const std::array<std::uint64_t, 4> denominators = {a24_denominator, mod.mul(c_denominator, v3),
+                                                       mod.add(u3, v3), a24_numerator};
+    const std::uint64_t first_two = mod.mul(denominators[0], denominators[1]);
+    const std::uint64_t first_three = mod.mul(first_two, denominators[2]);
+    const std::uint64_t all = mod.from_form(mod.mul(first_three, denominators[3]));
+    const std::uint64_t plain_inverse = inverse_mod(all, n);
+    if (plain_inverse == 0) {
+        return {all};
+    }
+    const std::uint64_t inverse_all = mod.to_form(plain_inverse);
+    const std::uint64_t inverse_first_three = mod.mul(inverse_all, denominators[3]);
+    const std::uint64_t inverse_first_two = mod.mul(inverse_first_three, denominators[2]);
+    const std::uint64_t a24 = mod.mul(a24_numerator, mod.mul(inverse_first_two, denominators[1]));
+    const std::uint64_t x =
+        mod.mul(mod.mul(c_numerator, u3), mod.mul(inverse_first_two, denominators[0]));
+    const std::uint64_t y = mod.mul(mod.sub(u3, v3), mod.mul(inverse_first_three, first_two));
+    const std::uint64_t edwards_d =
+        mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
+    const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
+    const ExtendedPoint kp = edwards.template stage1<B1>(x, y);
+    // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
+    return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
+}
+
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
+    const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         Sigma sigma{};
         if (const std::uint64_t d = family.next(sigma); d != 0) {
             return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
         }
-        // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
-        // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
-        const std::uint64_t a = sigma.numerator;
-        const std::uint64_t b = sigma.denominator;
-        const std::uint64_t aa = mod.square(a);
-        const std::uint64_t bb = mod.square(b);
-        const std::uint64_t u = mod.sub(aa, mod.mul(five, bb));
-        const std::uint64_t v = mod.mul(four, mod.mul(a, b));
-        const std::uint64_t u3 = mod.mul(mod.square(u), u);
-        const std::uint64_t v3 = mod.mul(mod.square(v), v);
-        const std::uint64_t v_minus_u = mod.sub(v, u);
-        const std::uint64_t a24_numerator = mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u),
-                                                    mod.add(mod.add(mod.add(u, u), u), v));
-        const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
-        // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
-        // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
-        // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
-        const std::uint64_t c_numerator =
-            mod.mul(mod.mul(one_hundred_28, mod.square(mod.mul(aa, bb))), sigma.root);
-        const std::uint64_t c_denominator =
-            mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
-                    mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
-        // One inversion for the four denominators (Montgomery's trick).
-        const std::array<std::uint64_t, 4> denominators = {
-            a24_denominator, mod.mul(c_denominator, v3), mod.add(u3, v3), a24_numerator};
-        const std::uint64_t first_two = mod.mul(denominators[0], denominators[1]);
-        const std::uint64_t first_three = mod.mul(first_two, denominators[2]);
-        const std::uint64_t all = mod.from_form(mod.mul(first_three, denominators[3]));
-        const std::uint64_t plain_inverse = inverse_mod(all, n);
-        if (plain_inverse == 0) {  // a denominator shares a factor with n
-            if (const std::uint64_t d = gcd(all, n); d != n) {
+        const Stage1Outcome outcome = stage1<B1>(mod, sigma);
+        if (outcome.shared != 0) {  // a denominator of the setup shares a factor with n
+            if (const std::uint64_t d = gcd(outcome.shared, n); d != n) {
                 return d;
             }
             continue;
         }
-        const std::uint64_t inverse_all = mod.to_form(plain_inverse);
-        const std::uint64_t inverse_first_three = mod.mul(inverse_all, denominators[3]);
-        const std::uint64_t inverse_first_two = mod.mul(inverse_first_three, denominators[2]);
-        const std::uint64_t a24 =
-            mod.mul(a24_numerator, mod.mul(inverse_first_two, denominators[1]));
-        const std::uint64_t x =
-            mod.mul(mod.mul(c_numerator, u3), mod.mul(inverse_first_two, denominators[0]));
-        const std::uint64_t y = mod.mul(mod.sub(u3, v3), mod.mul(inverse_first_three, first_two));
-        const std::uint64_t edwards_d =
-            mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
-        const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
-        const ExtendedPoint kp = edwards.template stage1<B1>(x, y);
-        // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
-        const Point q{mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)};
-        const Curve<Arithmetic> curve(mod, a24);
-
         // Stage 1 alone splits about one large curve in sixty. Its point is then at infinity
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the
         // pairs: cheaper than a gcd after every stage 1. The small curves' stage 1 splits
         // often enough to keep its gcd.
-        std::uint64_t d = B1 < 100 ? gcd(q.z, n) : 1;
+        std::uint64_t d = B1 < 100 ? gcd(outcome.q.z, n) : 1;
         if (d == 1) {
-            d = gcd(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, q), n);
+            const Curve<Arithmetic> curve(mod, outcome.a24);
+            d = gcd(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, outcome.q), n);
         }
         if (d != 1 && d != n) {
             return d;
@@ -263,25 +279,62 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     return 0;
 }
 
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+CurveTrace trace_in(const Arithmetic& mod, std::uint64_t curve_number) noexcept {
+    SigmaFamily family(mod);
+    Sigma sigma{};
+    for (std::uint64_t i = 0; i <= curve_number; ++i) {
+        if (const std::uint64_t d = family.next(sigma); d != 0) {
+            return {d, 0, 0};
+        }
+    }
+    const Stage1Outcome outcome = stage1<B1>(mod, sigma);
+    if (outcome.shared != 0) {
+        return {outcome.shared, 0, 0};
+    }
+    const Curve<Arithmetic> curve(mod, outcome.a24);
+    return {1, mod.from_form(outcome.q.z),
+            mod.from_form(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, outcome.q))};
+}
+
 template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
 std::uint64_t ecm_to(std::uint64_t n) noexcept {
     return n < LazyMontgomery::lazy_limit ? ecm_in<B1, B2, D>(LazyMontgomery(n))
                                           : ecm_in<B1, B2, D>(Montgomery(n));
 }
 
+template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
+CurveTrace trace_to(std::uint64_t n, std::uint64_t curve_number, bool full_arithmetic) noexcept {
+    return n < LazyMontgomery::lazy_limit && !full_arithmetic
+               ? trace_in<B1, B2, D>(LazyMontgomery(n), curve_number)
+               : trace_in<B1, B2, D>(Montgomery(n), curve_number);
+}
+
 }  // namespace
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    // Measured over products of two primes of the size: for 32 bits the mean cost is flat
-    // within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in five or
-    // six splits such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
+    constexpr EcmBounds small = ecm_bounds(EcmReach::small);
+    constexpr EcmBounds large = ecm_bounds(EcmReach::large);
     switch (reach) {
         case EcmReach::small:
-            return ecm_to<60, 1500, 120>(n);
+            return ecm_to<small.b1, small.b2, small.giant_step>(n);
         case EcmReach::large:
-            return ecm_to<175, 5250, 210>(n);
+            break;
     }
-    return 0;
+    return ecm_to<large.b1, large.b2, large.giant_step>(n);
+}
+
+CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
+                           bool full_arithmetic) noexcept {
+    constexpr EcmBounds small = ecm_bounds(EcmReach::small);
+    constexpr EcmBounds large = ecm_bounds(EcmReach::large);
+    switch (reach) {
+        case EcmReach::small:
+            return trace_to<small.b1, small.b2, small.giant_step>(n, curve_number, full_arithmetic);
+        case EcmReach::large:
+            break;
+    }
+    return trace_to<large.b1, large.b2, large.giant_step>(n, curve_number, full_arithmetic);
 }
 
 }  // namespace tricount::detail

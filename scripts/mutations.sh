@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Faults a developer could make, put into a copy of the sources one at a time: the tests must
+# fail on each. A fault that no test notices is a gap in the tests, reported by name. About
+# a minute and a half: a debug build, then one rebuild and test run a fault.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git ls-files -z | xargs -0 cp --parents -t "$work"
+cmake --preset debug -S "$work" >/dev/null
+cmake --build "$work/build/debug" >/dev/null
+
+# name, file, the text as it stands, the fault in its place
+faults=(
+    "stage 2's baby steps start from swapped points"
+    src/factor/ecm.cpp
+    'std::array<Point, 2> previous = {five_q, q};'
+    'std::array<Point, 2> previous = {q, five_q};'
+
+    "the Edwards doubling adds where it should subtract"
+    src/factor/edwards.hpp
+    'const std::uint64_t g = mod_.sub(yy, xx);'
+    'const std::uint64_t g = mod_.add(yy, xx);'
+
+    "problem.out is opened before problem.in is read"
+    src/main.cpp
+    $'    q.open("problem.in");'
+    $'    o.open("problem.out");\n    q.open("problem.in");'
+
+    "rho gives up when a walk closes on n itself"
+    src/factor/rho.cpp
+    'if (divisor != n) {'
+    'if (divisor != 0) {'
+
+    "the inverse modulo 2^64 stops a Newton step short"
+    src/number/arithmetic.hpp
+    'for (int step = 0; step < 5; ++step) {'
+    'for (int step = 0; step < 4; ++step) {'
+
+    "p - 1 forgets the last word of its multiplier"
+    src/factor/p_minus_1.cpp
+    'for (std::size_t w = k.size - 1; w-- != 0;) {'
+    'for (std::size_t w = k.size - 1; w-- > 1;) {'
+
+    "the count doubles m = 2^63 in 64 bits"
+    src/count.cpp
+    'if (m < std::uint64_t{1} << 63U) {'
+    'if (m <= std::uint64_t{1} << 63U) {'
+)
+
+missed=0
+for ((i = 0; i < ${#faults[@]}; i += 4)); do
+    name=${faults[i]} file=$work/${faults[i + 1]} text=${faults[i + 2]} fault=${faults[i + 3]}
+    original=$(cat "$file"; echo x)
+    original=${original%x}
+    if [[ $original != *"$text"* ]]; then
+        echo "mutations: '$text' is no longer in ${faults[i + 1]}; update the fault" >&2
+        exit 1
+    fi
+    printf '%s' "${original/"$text"/"$fault"}" >"$file"
+    if ! cmake --build "$work/build/debug" >/dev/null 2>&1; then
+        echo "mutations: caught (does not build): $name"
+    elif ctest --test-dir "$work/build/debug" --timeout 30 --stop-on-failure >/dev/null 2>&1; then
+        echo "mutations: MISSED: $name"
+        missed=$((missed + 1))
+    else
+        echo "mutations: caught: $name"
+    fi
+    printf '%s' "$original" >"$file"
+done
+((missed == 0)) || { echo "mutations: $missed faults passed every test" >&2; exit 1; }

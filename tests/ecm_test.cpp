@@ -1,0 +1,143 @@
+// The elliptic curves one by one: what each curve finds modulo a prime follows from the order
+// of its start point there, which the oracle works out by counting the points by brute force.
+// Stage 1 finds p exactly when that order divides the stage 1 multiplier k; stage 2 when the
+// order of kP is a prime in (B1, B2], and never when it is past every number stage 2 compares.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "factor/sigma_family.hpp"
+#include "factor/split.hpp"
+#include "number/montgomery.hpp"
+#include "oracle.hpp"
+
+namespace tricount::detail {
+namespace {
+
+using oracle::addmod;
+using oracle::inverse_mod_prime;
+using oracle::mulmod;
+using oracle::submod;
+
+// Suyama's curve and start point for sigma = a / b modulo p, from the formulas: u = a^2 - 5b^2,
+// v = 4ab, x0 = u^3 / v^3, A + 2 = (v - u)^3 (3u + v) / (4 u^3 v); B puts (x0, 1) on the curve.
+// None when the curve is singular or the point is not defined.
+struct StartPoint {
+    oracle::MontgomeryCurve curve;
+    oracle::CurvePoint point;
+};
+
+std::optional<StartPoint> suyama(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
+    const std::uint64_t u = submod(mulmod(a, a, p), mulmod(5, mulmod(b, b, p), p), p);
+    const std::uint64_t v = mulmod(4, mulmod(a, b, p), p);
+    const std::uint64_t u3 = mulmod(u, mulmod(u, u, p), p);
+    const std::uint64_t v3 = mulmod(v, mulmod(v, v, p), p);
+    if (u == 0 || v == 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t v_minus_u = submod(v, u, p);
+    const std::uint64_t a_plus_2 =
+        mulmod(mulmod(mulmod(v_minus_u, mulmod(v_minus_u, v_minus_u, p), p),
+                      addmod(mulmod(3, u, p), v, p), p),
+               inverse_mod_prime(mulmod(4, mulmod(u3, v, p), p), p), p);
+    const std::uint64_t curve_a = submod(a_plus_2, 2, p);
+    if (mulmod(curve_a, curve_a, p) == 4) {
+        return std::nullopt;
+    }
+    const std::uint64_t x0 = mulmod(u3, inverse_mod_prime(v3, p), p);
+    const std::uint64_t f =
+        mulmod(x0, addmod(addmod(mulmod(x0, x0, p), mulmod(curve_a, x0, p), p), 1, p), p);
+    if (f == 0) {
+        // (x0, 0) has order 2 on every twist; give it a curve on which it lies.
+        return StartPoint{{curve_a, 1, p}, std::array<std::uint64_t, 2>{x0, 0}};
+    }
+    return StartPoint{{curve_a, f, p}, std::array<std::uint64_t, 2>{x0, 1}};
+}
+
+// The order of kP from the order of P, k the stage 1 multiplier for b1: each prime q <= b1
+// loses the largest power of q up to b1.
+std::uint64_t order_after_stage1(std::uint64_t order, std::uint32_t b1) {
+    for (std::uint64_t q = 2; q <= b1; ++q) {
+        if (!oracle::is_prime_by_trial(q)) {
+            continue;
+        }
+        for (std::uint64_t power = q; power <= b1 && order % q == 0; power *= q) {
+            order /= q;
+        }
+    }
+    return order;
+}
+
+enum class Reached { stage1, stage2, never, either };
+
+Reached reached(std::uint64_t order, EcmBounds bounds) {
+    const std::uint64_t rest = order_after_stage1(order, bounds.b1);
+    if (rest == 1) {
+        return Reached::stage1;
+    }
+    if (rest > bounds.b1 && rest <= bounds.b2 && oracle::is_prime_by_trial(rest)) {
+        return Reached::stage2;
+    }
+    // Stage 2 compares the multiples j, g D and g D -/+ j of kP, all below B2 + D; it may
+    // happen on a multiple of a smaller order.
+    return rest >= bounds.b2 + bounds.giant_step ? Reached::never : Reached::either;
+}
+
+// The sigma the family draws curve_number-th modulo p, as plain residues.
+std::array<std::uint64_t, 2> family_sigma(std::uint64_t p, std::uint64_t curve_number) {
+    const Montgomery mod(p);
+    SigmaFamily family(mod);
+    Sigma sigma{};
+    for (std::uint64_t i = 0; i <= curve_number; ++i) {
+        EXPECT_EQ(family.next(sigma), 0U) << p;
+    }
+    return {mod.from_form(sigma.numerator), mod.from_form(sigma.denominator)};
+}
+
+TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
+    constexpr std::array reaches = {EcmReach::small, EcmReach::large};
+    std::array<std::array<int, 4>, 2> seen{};
+    std::mt19937_64 random(2012);
+    for (int prime = 0; prime < 24; ++prime) {
+        const std::uint64_t p = oracle::random_prime(random, 15 + static_cast<unsigned>(prime % 6));
+        for (std::uint64_t curve_number = 0; curve_number < 4; ++curve_number) {
+            const auto [a, b] = family_sigma(p, curve_number);
+            const std::optional<StartPoint> start = suyama(a, b, p);
+            if (!start) {
+                continue;  // the setup's inversion meets p: not a curve to pin
+            }
+            const std::uint64_t order =
+                oracle::point_order(start->curve, start->point, oracle::point_count(start->curve));
+            for (std::size_t r = 0; r < reaches.size(); ++r) {
+                const Reached how = reached(order, ecm_bounds(reaches[r]));
+                ++seen[r][static_cast<std::size_t>(how)];
+                for (const bool full : {false, true}) {
+                    const CurveTrace trace = ecm_curve_trace(p, reaches[r], curve_number, full);
+                    const auto where = ::testing::Message()
+                                       << "p = " << p << ", curve " << curve_number << ", order "
+                                       << order << ", reach " << r << (full ? ", full" : ", lazy")
+                                       << " arithmetic";
+                    ASSERT_EQ(trace.setup, 1U) << where;
+                    EXPECT_EQ(trace.stage1 == 0, how == Reached::stage1) << where;
+                    if (how == Reached::stage1 || how == Reached::stage2) {
+                        EXPECT_EQ(trace.stage2, 0U) << where;
+                    } else if (how == Reached::never) {
+                        EXPECT_NE(trace.stage2, 0U) << where;
+                    }
+                }
+            }
+        }
+    }
+    // Enough curves in each class that a fault in either stage shows.
+    for (const auto& counts : seen) {
+        EXPECT_GE(counts[static_cast<std::size_t>(Reached::stage1)], 5);
+        EXPECT_GE(counts[static_cast<std::size_t>(Reached::stage2)], 5);
+        EXPECT_GE(counts[static_cast<std::size_t>(Reached::never)], 5);
+    }
+}
+
+}  // namespace
+}  // namespace tricount::detail
