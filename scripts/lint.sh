@@ -10,7 +10,7 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
 echo "lint: clang-format on ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-# clang-tidy needs each file's compile command: the Clang test build has src/ and tests/,
+# clang-tidy needs each file's compile command: the Clang test build has src/, tests/ and tools/,
 # the fuzz build fuzz/, the benchmark build bench/.
 cmake --preset clang >/dev/null
 cmake --preset fuzz >/dev/null
@@ -21,7 +21,7 @@ tidy() {  # build folder, files: one file a core at a time
     shift
     printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build"
 }
-mapfile -t units < <(git ls-files 'src/*.cpp' 'tests/*.cpp')
+mapfile -t units < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'tools/*.cpp')
 tidy build/clang "${units[@]}"
 tidy build/fuzz fuzz/*.cpp
 tidy build/bench-clang bench/*.cpp

@@ -73,7 +73,7 @@ std::uint64_t order_after_stage1(std::uint64_t order, std::uint32_t b1) {
 
 enum class Reached { stage1, stage2, never, either };
 
-Reached reached(std::uint64_t order, EcmBounds bounds) {
+Reached reached(std::uint64_t order, const StagePlan& bounds) {
     const std::uint64_t rest = order_after_stage1(order, bounds.b1);
     if (rest == 1) {
         return Reached::stage1;
@@ -112,7 +112,7 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
             const std::uint64_t order =
                 oracle::point_order(start->curve, start->point, oracle::point_count(start->curve));
             for (std::size_t r = 0; r < reaches.size(); ++r) {
-                const Reached how = reached(order, ecm_bounds(reaches[r]));
+                const Reached how = reached(order, ecm_plan(reaches[r]));
                 ++seen[r][static_cast<std::size_t>(how)];
                 for (const bool full : {false, true}) {
                     const CurveTrace trace = ecm_curve_trace(p, reaches[r], curve_number, full);

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "factor/split.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
 
@@ -32,15 +34,15 @@ std::vector<std::uint64_t> primes_1_mod_4() {
 }
 const std::vector<std::uint64_t> primes = primes_1_mod_4();
 
-template <std::uint32_t B1>
-void expect_digits_spell_the_multiplier() {
-    constexpr auto& digits = stage1_window_digits<B1>;
-    ASSERT_GT(digits.size, 0U);
-    EXPECT_GT(static_cast<int>(digits.digits[digits.size - 1]), 0);
+void expect_digits_spell_the_multiplier(const StagePlan& plan) {
+    const std::span<const std::int16_t> digits = plan.digits;
+    const std::uint32_t B1 = plan.b1;
+    ASSERT_GT(digits.size(), 0U);
+    EXPECT_GT(digits.back(), 0);
     std::size_t last_nonzero = 0;
     bool seen = false;
-    for (std::size_t i = 0; i < digits.size; ++i) {
-        const int digit = static_cast<int>(digits.digits[i]);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int digit = digits[i];
         if (digit == 0) {
             continue;
         }
@@ -51,9 +53,9 @@ void expect_digits_spell_the_multiplier() {
     }
     for (const std::uint64_t p : primes) {
         std::uint64_t value = 0;  // sum of d_i 2^i by Horner's rule from the top
-        for (std::size_t i = digits.size; i-- != 0;) {
+        for (std::size_t i = digits.size(); i-- != 0;) {
             value = oracle::addmod(value, value, p);
-            const int digit = static_cast<int>(digits.digits[i]);
+            const int digit = digits[i];
             value = digit >= 0 ? oracle::addmod(value, static_cast<std::uint64_t>(digit), p)
                                : oracle::submod(value, static_cast<std::uint64_t>(-digit), p);
         }
@@ -62,8 +64,8 @@ void expect_digits_spell_the_multiplier() {
 }
 
 TEST(Edwards, WindowDigitsSpellTheStage1Multiplier) {
-    expect_digits_spell_the_multiplier<60>();
-    expect_digits_spell_the_multiplier<175>();
+    expect_digits_spell_the_multiplier(ecm_plan(EcmReach::small));
+    expect_digits_spell_the_multiplier(ecm_plan(EcmReach::large));
 }
 
 struct Affine {
@@ -83,8 +85,9 @@ Affine affine_sum(Affine a, Affine b, std::uint64_t d, std::uint64_t p) {
             oracle::mulmod(y, oracle::inverse_mod_prime(oracle::submod(1, t, p), p), p)};
 }
 
-template <std::uint32_t B1, typename Arithmetic>
-void expect_stage1_matches_double_and_add(std::uint64_t p, std::mt19937_64& random) {
+template <typename Arithmetic>
+void expect_stage1_matches_double_and_add(const StagePlan& plan, std::uint64_t p,
+                                          std::mt19937_64& random) {
     // A random point, and the d that puts it on the curve, until d is not a square.
     Affine point{};
     std::uint64_t d = 0;
@@ -97,11 +100,11 @@ void expect_stage1_matches_double_and_add(std::uint64_t p, std::mt19937_64& rand
     } while (oracle::powmod(d, (p - 1) / 2, p) != p - 1);
 
     Affine expected{0, 1};  // the neutral element
-    constexpr auto& k = stage1_multiplier<B1>;
-    for (std::size_t w = k.size; w-- != 0;) {
+    const std::span<const std::uint64_t> k = plan.multiplier;
+    for (std::size_t w = k.size(); w-- != 0;) {
         for (int bit = 63; bit >= 0; --bit) {
             expected = affine_sum(expected, expected, d, p);
-            if (((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            if (((k[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
                 expected = affine_sum(expected, point, d, p);
             }
         }
@@ -110,7 +113,7 @@ void expect_stage1_matches_double_and_add(std::uint64_t p, std::mt19937_64& rand
     const Arithmetic mod(p);
     const EdwardsCurve<Arithmetic> curve(mod, mod.to_form(oracle::addmod(d, d, p)));
     const ExtendedPoint result =
-        curve.template stage1<B1>(mod.to_form(point.x), mod.to_form(point.y));
+        curve.stage1(mod.to_form(point.x), mod.to_form(point.y), plan.digits);
     const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result.z), p);
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.x), z_inverse, p), expected.x) << p;
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.y), z_inverse, p), expected.y) << p;
@@ -120,12 +123,13 @@ TEST(Edwards, Stage1MatchesTheAffineDoubleAndAdd) {
     std::mt19937_64 random(1729);
     for (const std::uint64_t p : primes) {
         for (int trial = 0; trial < 3; ++trial) {
-            if (p < LazyMontgomery::lazy_limit) {
-                expect_stage1_matches_double_and_add<60, LazyMontgomery>(p, random);
-                expect_stage1_matches_double_and_add<175, LazyMontgomery>(p, random);
+            for (const EcmReach reach : {EcmReach::small, EcmReach::large}) {
+                if (p < LazyMontgomery::lazy_limit) {
+                    expect_stage1_matches_double_and_add<LazyMontgomery>(ecm_plan(reach), p,
+                                                                         random);
+                }
+                expect_stage1_matches_double_and_add<Montgomery>(ecm_plan(reach), p, random);
             }
-            expect_stage1_matches_double_and_add<60, Montgomery>(p, random);
-            expect_stage1_matches_double_and_add<175, Montgomery>(p, random);
         }
     }
 }

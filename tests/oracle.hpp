@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -529,13 +530,14 @@ using CurvePoint = std::optional<std::array<std::uint64_t, 2>>;
 /// x. The squares and f are stepped by finite differences, a few additions a residue.
 [[nodiscard]] inline std::uint64_t point_count(const MontgomeryCurve& curve) {
     const std::uint64_t p = curve.p;
-    std::vector<std::uint8_t> square(p, 0);
+    // p is small (the vector holds one byte a residue), so it and every residue fit a size_t.
+    std::vector<std::uint8_t> square(static_cast<std::size_t>(p), 0);
     for (std::uint64_t x = 1, xx = 1; x < p; ++x) {
-        square[xx] = 1;
+        square[static_cast<std::size_t>(xx)] = 1;
         xx = addmod(xx, addmod(addmod(x, x, p), 1, p), p);  // (x + 1)^2 = x^2 + 2x + 1
     }
     const auto symbol = [&](std::uint64_t t) -> std::int64_t {
-        return t == 0 ? 0 : square[t] != 0 ? 1 : -1;
+        return t == 0 ? 0 : square[static_cast<std::size_t>(t)] != 0 ? 1 : -1;
     };
     // f(x + 1) - f(x) = 3x^2 + (3 + 2A) x + A + 2, whose own difference is 6x + 6 + 2A.
     std::int64_t sum = 0;

@@ -83,7 +83,7 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
 // reach that order.
 enum class Reached { stage1, stage2, never };
 
-Reached reached(std::uint64_t p, StageBounds bounds) {
+Reached reached(std::uint64_t p, const StagePlan& bounds) {
     const std::uint64_t order = oracle::multiplicative_order_of_2(p);
     std::uint64_t rest = order;
     std::uint64_t beyond_b1 = 0;  // the one prime above B1 allowed, if any
@@ -110,7 +110,7 @@ Reached reached(std::uint64_t p, StageBounds bounds) {
 TEST(PMinus1, FindsExactlyThePrimesItsBoundsReach) {
     for (const PMinus1Reach reach :
          {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
-        const StageBounds bounds = p_minus_1_bounds(reach);
+        const StagePlan& bounds = p_minus_1_plan(reach);
         // A prime whose p - 1 has a factor far beyond B2, so that p - 1 never finds it; with
         // the primes below, the products lie on both sides of 2^62.
         std::mt19937_64 random(static_cast<unsigned>(reach) + 7);

@@ -1,53 +1,75 @@
-// The compile-time plans of the two stages, against their definitions.
+// The literal plans of the two stages and the small primes, against their definitions.
 #include "factor/stages.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <set>
+#include <span>
+#include <utility>
 #include <vector>
 
+#include "factor/plans.hpp"
+#include "factor/split.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
 namespace {
 
+// Every reach of both methods.
+std::vector<const StagePlan*> plans() {
+    return {&p_minus_1_plan(PMinus1Reach::small), &p_minus_1_plan(PMinus1Reach::medium),
+            &p_minus_1_plan(PMinus1Reach::large), &ecm_plan(EcmReach::small),
+            &ecm_plan(EcmReach::large)};
+}
+
+TEST(Stages, SmallOddPrimesAreThoseBelowTwoToThe10) {
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t p = 3; p < 1024; ++p) {
+        if (oracle::is_prime_by_trial(p)) {
+            expected.push_back(p);
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint64_t>(std::begin(small_odd_primes), std::end(small_odd_primes)),
+              expected);
+}
+
 // k modulo p from its words, most significant first: result 2^64 + word, each time.
-template <std::size_t Capacity>
-std::uint64_t residue(const Multiplier<Capacity>& k, std::uint64_t p) {
+std::uint64_t residue(std::span<const std::uint64_t> k, std::uint64_t p) {
     const std::uint64_t two_to_32 = oracle::powmod(2, 32, p);
     const std::uint64_t two_to_64 = oracle::mulmod(two_to_32, two_to_32, p);
     std::uint64_t result = 0;
-    for (std::size_t w = k.size; w-- != 0;) {
+    for (std::size_t w = k.size(); w-- != 0;) {
         const std::uint64_t shifted = oracle::mulmod(result, two_to_64, p);
-        const std::uint64_t word = k.words[w] % p;
+        const std::uint64_t word = k[w] % p;
         result = shifted >= p - word ? shifted - (p - word) : shifted + word;
     }
     return result;
 }
 
-template <std::uint32_t B1>
-void expect_multiplier() {
-    const auto& k = stage1_multiplier<B1>;
-    ASSERT_NE(k.words[k.size - 1], 0U);
-    // Three large primes: the residues agree only if k itself does (k < 2^(2 B1 + 64)).
-    for (const std::uint64_t p : {18446744073709551557ULL, 9223372036854775783ULL, 4294967291ULL}) {
-        EXPECT_EQ(residue(k, p), oracle::stage1_multiplier_mod(B1, p)) << B1 << " mod " << p;
+TEST(Stages, Stage1MultiplierIsTheProductOfPrimePowers) {
+    for (const StagePlan* plan : plans()) {
+        const std::span<const std::uint64_t> k = plan->multiplier;
+        ASSERT_NE(k.back(), 0U);
+        // k < 2^(2 B1): with the product of the primes past 2^(2 B1 + 64), the residues agree
+        // only if k itself does.
+        EXPECT_LE(k.size(), 2 * plan->b1 / 64 + 1);
+        for (const std::uint64_t p :
+             {18446744073709551557ULL, 9223372036854775783ULL, 4294967291ULL}) {
+            EXPECT_EQ(residue(k, p), oracle::stage1_multiplier_mod(plan->b1, p))
+                << plan->b1 << " mod " << p;
+        }
     }
 }
 
-TEST(Stages, Stage1MultiplierIsTheProductOfPrimePowers) {
-    expect_multiplier<60>();
-    expect_multiplier<120>();
-    expect_multiplier<175>();
-    expect_multiplier<400>();
-    expect_multiplier<1000>();
-}
-
-template <std::uint32_t D, std::uint32_t B1, std::uint32_t B2>
-void expect_plan() {
-    using Plan = Stage2Plan<D, B1, B2>;
+void expect_plan(const StagePlan& plan) {
+    const std::uint32_t D = plan.giant_step;
+    const std::uint32_t B1 = plan.b1;
+    const std::uint32_t B2 = plan.b2;
+    ASSERT_EQ(D % 6, 0U);
+    ASSERT_GE(B1, D / 2);  // g starts at 1: the primes up to D / 2 are never g D - j
     std::vector<std::uint32_t> babies;
     for (std::uint32_t j = 1; j < D / 2; j += 2) {
         std::uint32_t a = j;
@@ -59,17 +81,19 @@ void expect_plan() {
             babies.push_back(j);
         }
     }
-    ASSERT_EQ(Plan::baby_count, babies.size());
+    ASSERT_EQ(plan.babies.size(), babies.size());
+    ASSERT_LE(babies.size(), max_babies);
     for (std::size_t b = 0; b < babies.size(); ++b) {
-        EXPECT_EQ(Plan::babies[b], babies[b]);
+        EXPECT_EQ(plan.babies[b], babies[b]);
     }
     // Every prime in (B1, B2] is g D - j or g D + j for a listed pair, the pairs are distinct
     // and ascending in g, and each covers at least one such prime.
     std::set<std::uint32_t> covered;
-    const auto& [pairs, count] = Plan::pairs;
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::span<const Stage2Pair> pairs = plan.pairs;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
         const std::uint32_t g = pairs[i].giant;
-        const std::uint32_t j = Plan::babies[pairs[i].baby];
+        ASSERT_LT(pairs[i].baby, babies.size());
+        const std::uint32_t j = babies[pairs[i].baby];
         if (i != 0) {
             EXPECT_LE(pairs[i - 1].giant, g);
             EXPECT_TRUE(pairs[i - 1].giant != g || pairs[i - 1].baby < pairs[i].baby);
@@ -88,16 +112,13 @@ void expect_plan() {
             EXPECT_TRUE(covered.count(q) == 1) << q;
         }
     }
-    EXPECT_EQ(Plan::first_giant, pairs[0].giant);
-    EXPECT_EQ(Plan::first_giant + Plan::giant_count - 1, pairs[count - 1].giant);
+    EXPECT_LE(plan.giant_count(), max_giants);
 }
 
 TEST(Stages, Stage2PlanCoversEveryPrimeOnce) {
-    expect_plan<120, 60, 1500>();
-    expect_plan<210, 120, 2400>();
-    expect_plan<210, 175, 5250>();
-    expect_plan<210, 400, 8000>();
-    expect_plan<420, 1000, 15000>();
+    for (const StagePlan* plan : plans()) {
+        expect_plan(*plan);
+    }
 }
 
 }  // namespace

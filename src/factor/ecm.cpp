@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "factor/edwards.hpp"
+#include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
 #include "factor/stages.hpp"
@@ -109,7 +110,7 @@ private:
 template <typename Arithmetic, std::size_t Size>
 std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>& values,
                          std::size_t count) noexcept {
-    std::array<std::uint64_t, Size> prefix{};  // prefix[i] = values[0] ... values[i]
+    std::array<std::uint64_t, Size> prefix;  // prefix[i] = values[0] ... values[i], for i < count
     std::uint64_t running = mod.one();
     for (std::size_t i = 0; i < count; ++i) {
         running = mod.mul(running, values[i]);
@@ -130,16 +131,17 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
     return 0;
 }
 
-// Stage 2 for the stage 1 point q: the product over the (g, j) pairs of x(gD q) - x(j q),
-// which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are
-// brought to Z = 1 by one batch inversion, so a pair costs one subtraction and one product.
-template <typename Plan, typename Arithmetic>
+// Stage 2 for the stage 1 point q: the product over the plan's (g, j) pairs of x(gD q) - x(j q),
+// which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are brought
+// to Z = 1 by one batch inversion, so a pair costs one subtraction and one product.
+template <const StagePlan& plan, typename Arithmetic>
 std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& curve,
                              Point q) noexcept {
-    constexpr std::size_t babies = Plan::baby_count;
-    constexpr std::size_t first_giant = Plan::first_giant;
-    constexpr std::size_t giant_count = Plan::giant_count;
-    std::array<Point, babies + giant_count> points{};
+    constexpr std::size_t babies = plan.babies.size();
+    constexpr std::size_t first_giant = plan.first_giant();
+    constexpr std::size_t giant_count = plan.giant_count();
+    constexpr std::size_t count = babies + giant_count;
+    std::array<Point, count> points;  // every one written below
     // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
     // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
     const Point two_q = curve.twice(q);
@@ -150,14 +152,14 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
     std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
     for (std::uint32_t j = 1, b = 0; b < babies; j += 6) {
         for (std::size_t side = 0; side < 2 && b < babies; ++side) {
-            if (j + 4 * side == Plan::babies[b]) {
+            if (j + 4 * side == plan.babies[b]) {
                 points[b++] = current[side];
             }
             previous[side] =
                 std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
         }
     }
-    const Point step = curve.ladder(q, Plan::giant_step).first;
+    const Point step = curve.ladder(q, plan.giant_step).first;
     auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
     for (std::size_t g = 0; g < giant_count; ++g) {
         points[babies + g] = giant;
@@ -165,21 +167,19 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
         giant = std::exchange(giant_next, after);
     }
 
-    std::array<std::uint64_t, babies + giant_count> x{};
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    std::array<std::uint64_t, count> x;
+    for (std::size_t i = 0; i < count; ++i) {
         x[i] = points[i].z;
     }
-    if (const std::uint64_t shared = invert_all(mod, x, x.size()); shared != 0) {
+    if (const std::uint64_t shared = invert_all(mod, x, count); shared != 0) {
         return shared;
     }
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         x[i] = mod.mul(points[i].x, x[i]);
     }
     std::uint64_t product = mod.one();
-    const auto& [pairs, count] = Plan::pairs;
-    for (std::size_t i = 0; i < count; ++i) {
-        product =
-            mod.mul(product, mod.sub(x[babies + pairs[i].giant - first_giant], x[pairs[i].baby]));
+    for (const Stage2Pair pair : plan.pairs) {
+        product = mod.mul(product, mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]));
     }
     return product;
 }
@@ -193,8 +193,8 @@ struct Stage1Outcome {
     Point q{};
 };
 
-template <std::uint32_t B1, typename Arithmetic>
-Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma) noexcept {
+template <typename Arithmetic>
+Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan) noexcept {
     const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
@@ -242,12 +242,12 @@ Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma) noexcept {
     const std::uint64_t edwards_d =
         mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
     const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
-    const ExtendedPoint kp = edwards.template stage1<B1>(x, y);
+    const ExtendedPoint kp = edwards.stage1(x, y, plan.digits);
     // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
     return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
 }
 
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+template <const StagePlan& plan, typename Arithmetic>
 std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
@@ -256,7 +256,7 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
         if (const std::uint64_t d = family.next(sigma); d != 0) {
             return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
         }
-        const Stage1Outcome outcome = stage1<B1>(mod, sigma);
+        const Stage1Outcome outcome = stage1(mod, sigma, plan);
         if (outcome.shared != 0) {  // a denominator of the setup shares a factor with n
             if (const std::uint64_t d = gcd(outcome.shared, n); d != n) {
                 return d;
@@ -267,10 +267,10 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the
         // pairs: cheaper than a gcd after every stage 1. The small curves' stage 1 splits
         // often enough to keep its gcd.
-        std::uint64_t d = B1 < 100 ? gcd(outcome.q.z, n) : 1;
+        std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
         if (d == 1) {
             const Curve<Arithmetic> curve(mod, outcome.a24);
-            d = gcd(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, outcome.q), n);
+            d = gcd(stage2_product<plan>(mod, curve, outcome.q), n);
         }
         if (d != 1 && d != n) {
             return d;
@@ -279,7 +279,7 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     return 0;
 }
 
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
+template <const StagePlan& plan, typename Arithmetic>
 CurveTrace trace_in(const Arithmetic& mod, std::uint64_t curve_number) noexcept {
     SigmaFamily family(mod);
     Sigma sigma{};
@@ -288,53 +288,48 @@ CurveTrace trace_in(const Arithmetic& mod, std::uint64_t curve_number) noexcept 
             return {d, 0, 0};
         }
     }
-    const Stage1Outcome outcome = stage1<B1>(mod, sigma);
+    const Stage1Outcome outcome = stage1(mod, sigma, plan);
     if (outcome.shared != 0) {
         return {outcome.shared, 0, 0};
     }
     const Curve<Arithmetic> curve(mod, outcome.a24);
     return {1, mod.from_form(outcome.q.z),
-            mod.from_form(stage2_product<Stage2Plan<D, B1, B2>>(mod, curve, outcome.q))};
-}
-
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
-std::uint64_t ecm_to(std::uint64_t n) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_in<B1, B2, D>(LazyMontgomery(n))
-                                          : ecm_in<B1, B2, D>(Montgomery(n));
-}
-
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
-CurveTrace trace_to(std::uint64_t n, std::uint64_t curve_number, bool full_arithmetic) noexcept {
-    return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_in<B1, B2, D>(LazyMontgomery(n), curve_number)
-               : trace_in<B1, B2, D>(Montgomery(n), curve_number);
+            mod.from_form(stage2_product<plan>(mod, curve, outcome.q))};
 }
 
 }  // namespace
 
-std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    constexpr EcmBounds small = ecm_bounds(EcmReach::small);
-    constexpr EcmBounds large = ecm_bounds(EcmReach::large);
+const StagePlan& ecm_plan(EcmReach reach) noexcept {
     switch (reach) {
         case EcmReach::small:
-            return ecm_to<small.b1, small.b2, small.giant_step>(n);
+            return ecm_small_plan;
         case EcmReach::large:
             break;
     }
-    return ecm_to<large.b1, large.b2, large.giant_step>(n);
+    return ecm_large_plan;
+}
+
+template <const StagePlan& plan>
+std::uint64_t ecm_to(std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? ecm_in<plan>(LazyMontgomery(n))
+                                          : ecm_in<plan>(Montgomery(n));
+}
+
+template <const StagePlan& plan>
+CurveTrace trace_to(std::uint64_t n, std::uint64_t curve_number, bool full_arithmetic) noexcept {
+    return n < LazyMontgomery::lazy_limit && !full_arithmetic
+               ? trace_in<plan>(LazyMontgomery(n), curve_number)
+               : trace_in<plan>(Montgomery(n), curve_number);
+}
+
+std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
+    return reach == EcmReach::small ? ecm_to<ecm_small_plan>(n) : ecm_to<ecm_large_plan>(n);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
-    constexpr EcmBounds small = ecm_bounds(EcmReach::small);
-    constexpr EcmBounds large = ecm_bounds(EcmReach::large);
-    switch (reach) {
-        case EcmReach::small:
-            return trace_to<small.b1, small.b2, small.giant_step>(n, curve_number, full_arithmetic);
-        case EcmReach::large:
-            break;
-    }
-    return trace_to<large.b1, large.b2, large.giant_step>(n, curve_number, full_arithmetic);
+    return reach == EcmReach::small ? trace_to<ecm_small_plan>(n, curve_number, full_arithmetic)
+                                    : trace_to<ecm_large_plan>(n, curve_number, full_arithmetic);
 }
 
 }  // namespace tricount::detail

@@ -12,62 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "factor/stages.hpp"
 #include "number/arithmetic.hpp"
 #include "number/compiler.hpp"
 
 namespace tricount::detail {
-
-/// Signed digits, least significant first.
-template <std::size_t Capacity>
-struct SignedDigits {
-    std::array<std::int16_t, Capacity> digits{};
-    std::size_t size = 0;
-};
-
-/// The stage 1 multiplier for B1 in width-4 non-adjacent form: every digit is 0 or odd in
-/// [-7, 7], any four consecutive digits hold at most one that is not 0, and the last is
-/// positive.
-template <std::uint32_t B1>
-inline constexpr auto stage1_window_digits = [] {
-    constexpr auto& k = stage1_multiplier<B1>;
-    // One spare word: subtracting a negative digit may carry past the top.
-    std::array<std::uint64_t, k.words.size() + 1> words{};
-    for (std::size_t i = 0; i < k.size; ++i) {
-        words[i] = k.words[i];
-    }
-    const auto is_zero = [&words] {
-        for (const std::uint64_t word : words) {
-            if (word != 0) {
-                return false;
-            }
-        }
-        return true;
-    };
-    SignedDigits<64 * (k.words.size() + 1)> result;
-    while (!is_zero()) {
-        int digit = 0;
-        if ((words[0] & 1U) != 0) {
-            digit = static_cast<int>(words[0] & 15U);  // k mod 16, then into [-7, 7]
-            digit = digit >= 8 ? digit - 16 : digit;
-            // k - digit is a multiple of 16: only the low word changes, or carries upward.
-            const std::uint64_t low = words[0];
-            words[0] = digit > 0 ? low - static_cast<std::uint64_t>(digit)
-                                 : low + static_cast<std::uint64_t>(-digit);
-            if (digit < 0 && words[0] < low) {  // the sum wrapped
-                for (std::size_t i = 1; i < words.size() && ++words[i] == 0; ++i) {
-                }
-            }
-        }
-        result.digits[result.size++] = static_cast<std::int16_t>(digit);
-        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-            words[i] = (words[i] >> 1U) | (words[i + 1] << 63U);
-        }
-        words[words.size() - 1] >>= 1U;
-    }
-    return result;
-}();
 
 /// A point in extended coordinates; t is meaningful only where an addition reads it.
 struct ExtendedPoint {
@@ -118,10 +68,11 @@ public:
         return finish<true>(a, b, c, mod_.add(zz, zz));
     }
 
-    /// k (x, y) for the stage 1 multiplier k of B1; x, y affine, in Montgomery form. When the
-    /// table's inversion meets a factor of n, returns (0 : 0 : z), z the value that shares it.
-    template <std::uint32_t B1>
-    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y) const noexcept;
+    /// k (x, y) for k given by its width-4 signed digits (StagePlan::digits); x, y affine, in
+    /// Montgomery form. When the table's inversion meets a factor of n, returns (0 : 0 : z), z
+    /// the value that shares it.
+    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y,
+                                       std::span<const std::int16_t> digits) const noexcept;
 
 private:
     template <bool WithT>
@@ -140,8 +91,8 @@ private:
 };
 
 template <typename Arithmetic>
-template <std::uint32_t B1>
-ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y) const noexcept {
+ExtendedPoint EdwardsCurve<Arithmetic>::stage1(
+    std::uint64_t x, std::uint64_t y, std::span<const std::int16_t> digits) const noexcept {
     // The odd multiples P, 3P, 5P, 7P, brought to Z = 1 by one inversion (3 products a point).
     const ExtendedPoint p1{x, y, mod_.one(), mod_.mul(x, y)};
     const ExtendedPoint p2 = twice<true>(p1);
@@ -162,8 +113,7 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y)
     // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
     std::array<std::array<std::uint64_t, 3>, 8> table{};
     std::array<std::uint64_t, 2> top{};
-    constexpr auto& digits = stage1_window_digits<B1>;
-    constexpr int top_digit = static_cast<int>(digits.digits[digits.size - 1]);
+    const int top_digit = digits.back();
     for (std::size_t i = 0; i < odd.size(); ++i) {
         const std::uint64_t xi = mod_.mul(odd[i].x, z_inverse[i]);
         const std::uint64_t yi = mod_.mul(odd[i].y, z_inverse[i]);
@@ -178,8 +128,8 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y)
     }
 
     ExtendedPoint q{top[0], top[1], mod_.one(), 0};
-    for (std::size_t i = digits.size - 1; i-- != 0;) {
-        const int digit = static_cast<int>(digits.digits[i]);
+    for (std::size_t i = digits.size() - 1; i-- != 0;) {
+        const int digit = digits[i];
         if (digit == 0) {
             q = twice<false>(q);
         } else {

@@ -13,8 +13,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
+#include "factor/plans.hpp"
 #include "factor/split.hpp"
 #include "factor/stages.hpp"
 #include "number/arithmetic.hpp"
@@ -24,24 +26,24 @@ namespace tricount::detail {
 
 namespace {
 
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D, typename Arithmetic>
-PMinus1Result p_minus_1_in(const Arithmetic& mod) noexcept {
+template <typename Arithmetic>
+PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcept {
     const std::uint64_t n = mod.modulus();
 
     // Stage 1, left to right from the top bit of k: multiplying by the base 2 is a doubling.
-    constexpr auto& k = stage1_multiplier<B1>;
+    const std::span<const std::uint64_t> k = plan.multiplier;
     std::uint64_t x = mod.add(mod.one(), mod.one());
-    const std::uint64_t top = k.words[k.size - 1];
+    const std::uint64_t top = k.back();
     for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
         x = mod.square(x);
         if (((top >> static_cast<unsigned>(bit)) & 1U) != 0) {
             x = mod.add(x, x);
         }
     }
-    for (std::size_t w = k.size - 1; w-- != 0;) {
+    for (std::size_t w = k.size() - 1; w-- != 0;) {
         for (int bit = 63; bit >= 0; --bit) {
             x = mod.square(x);
-            if (((k.words[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            if (((k[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
                 x = mod.add(x, x);
             }
         }
@@ -52,17 +54,16 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod) noexcept {
     }
 
     // Stage 2. x is a power of 2, so a unit modulo the odd n.
-    using Plan = Stage2Plan<D, B1, B2>;
     const std::uint64_t two = mod.add(mod.one(), mod.one());
     const std::uint64_t v1 = mod.add(x, mod.to_form(inverse_mod(mod.from_form(x), n)));
     const std::uint64_t v2 = mod.sub(mod.square(v1), two);
 
     // The babies V_j, stepping over the odd j: V_(j+2) = V_j V_2 - V_(j-2), V_(-1) = V_1.
-    std::array<std::uint64_t, Plan::baby_count> babies{};
+    std::array<std::uint64_t, max_babies> babies;  // only those of the plan are read
     std::uint64_t previous = v1;
     std::uint64_t current = v1;
-    for (std::uint32_t j = 1, b = 0; b < Plan::baby_count; j += 2) {
-        if (j == Plan::babies[b]) {
+    for (std::uint32_t j = 1, b = 0; b < plan.babies.size(); j += 2) {
+        if (j == plan.babies[b]) {
             babies[b++] = current;
         }
         previous = std::exchange(current, mod.sub(mod.mul(current, v2), previous));
@@ -70,11 +71,12 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod) noexcept {
 
     // V_D by the ladder (V_m, V_(m+1)), V_2m = V_m^2 - 2 and V_(2m+1) = V_m V_(m+1) - V_1;
     // then the giants, V_((g+1)D) = V_gD V_D - V_((g-1)D) from V_0 = 2.
+    const std::uint32_t giant_step = plan.giant_step;
     std::uint64_t low = v1;
     std::uint64_t high = v2;
-    for (int bit = 62 - std::countl_zero(std::uint64_t{D}); bit >= 0; --bit) {
+    for (int bit = 30 - std::countl_zero(giant_step); bit >= 0; --bit) {
         const std::uint64_t middle = mod.sub(mod.mul(low, high), v1);
-        if (((D >> static_cast<unsigned>(bit)) & 1U) != 0) {
+        if (((giant_step >> static_cast<unsigned>(bit)) & 1U) != 0) {
             low = middle;
             high = mod.sub(mod.square(high), two);
         } else {
@@ -85,44 +87,36 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod) noexcept {
     const std::uint64_t v_d = low;
     std::uint64_t giant_before = two;
     std::uint64_t giant = v_d;
-    for (std::size_t g = 1; g < Plan::first_giant; ++g) {
-        giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
-    }
-
+    std::size_t g = 1;
     std::uint64_t product = mod.one();
-    const auto& [pairs, count] = Plan::pairs;
-    std::size_t g = Plan::first_giant;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (; g < pairs[i].giant; ++g) {
+    for (const Stage2Pair pair : plan.pairs) {
+        for (; g < pair.giant; ++g) {
             giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
         }
-        product = mod.mul(product, mod.sub(giant, babies[pairs[i].baby]));
+        product = mod.mul(product, mod.sub(giant, babies[pair.baby]));
     }
     const std::uint64_t d = gcd(product, n);
     return {d == 1 || d == n ? 0 : d, d != n};
 }
 
-template <std::uint32_t B1, std::uint32_t B2, std::uint32_t D>
-PMinus1Result p_minus_1_to(std::uint64_t n) noexcept {
-    return n < LazyMontgomery::lazy_limit ? p_minus_1_in<B1, B2, D>(LazyMontgomery(n))
-                                          : p_minus_1_in<B1, B2, D>(Montgomery(n));
-}
-
 }  // namespace
 
-PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
-    constexpr StageBounds small = p_minus_1_bounds(PMinus1Reach::small);
-    constexpr StageBounds medium = p_minus_1_bounds(PMinus1Reach::medium);
-    constexpr StageBounds large = p_minus_1_bounds(PMinus1Reach::large);
+const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept {
     switch (reach) {
         case PMinus1Reach::small:
-            return p_minus_1_to<small.b1, small.b2, 210>(n);
+            return p_minus_1_small_plan;
         case PMinus1Reach::medium:
-            return p_minus_1_to<medium.b1, medium.b2, 210>(n);
+            return p_minus_1_medium_plan;
         case PMinus1Reach::large:
             break;
     }
-    return p_minus_1_to<large.b1, large.b2, 420>(n);
+    return p_minus_1_large_plan;
+}
+
+PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
+    const StagePlan& plan = p_minus_1_plan(reach);
+    return n < LazyMontgomery::lazy_limit ? p_minus_1_in(LazyMontgomery(n), plan)
+                                          : p_minus_1_in(Montgomery(n), plan);
 }
 
 }  // namespace tricount::detail

@@ -3,34 +3,19 @@
 
 #include <cstdint>
 
+#include "factor/stages.hpp"
+
 namespace tricount::detail {
 
 /// n odd, composite, greater than 1; returns a divisor d with 1 < d < n. Pollard's rho with
 /// Brent's cycle detection: a prime factor p takes about 2 sqrt(p) steps.
 [[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
 
-/// How far p - 1 reaches: see p_minus_1_bounds.
+/// How far p - 1 reaches: see p_minus_1_plan.
 enum class PMinus1Reach { small, medium, large };
 
-/// The stage 1 and stage 2 bounds of a search.
-struct StageBounds {
-    std::uint32_t b1;
-    std::uint32_t b2;
-};
-
-/// Measured over random primes: the small reach finds more than a quarter of the primes of
-/// 21 bits and the medium reach two in five, the large reach one in seven primes of 32 bits.
-[[nodiscard]] constexpr StageBounds p_minus_1_bounds(PMinus1Reach reach) noexcept {
-    switch (reach) {
-        case PMinus1Reach::small:
-            return {120, 2400};
-        case PMinus1Reach::medium:
-            return {400, 8000};
-        case PMinus1Reach::large:
-            break;
-    }
-    return {1000, 15000};
-}
+/// The bounds and stages of each reach (plans.hpp gives them and what each finds).
+[[nodiscard]] const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept;
 
 /// What a run of p - 1 found: a divisor d with 1 < d < n, or 0. The primes of n / d went
 /// through both stages when stage 2 found d (or nothing was found): another run with no
@@ -47,25 +32,8 @@ struct PMinus1Result {
 /// How far the elliptic curves reach: bounds for factors of about 21 and 32 bits.
 enum class EcmReach { small, large };
 
-/// The curves' stage bounds, and stage 2's giant step D (see stages.hpp).
-struct EcmBounds {
-    std::uint32_t b1;
-    std::uint32_t b2;
-    std::uint32_t giant_step;
-};
-
-/// Measured over products of two primes of the size: for 32 bits the mean cost is flat within
-/// 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1, and one curve in five or six splits
-/// such a product; B1 = 60 is half the cost of B1 = 200 for 21-bit primes.
-[[nodiscard]] constexpr EcmBounds ecm_bounds(EcmReach reach) noexcept {
-    switch (reach) {
-        case EcmReach::small:
-            return {60, 1500, 120};
-        case EcmReach::large:
-            break;
-    }
-    return {175, 5250, 210};
-}
+/// The bounds and stages of each reach (plans.hpp gives them and what each finds).
+[[nodiscard]] const StagePlan& ecm_plan(EcmReach reach) noexcept;
 
 /// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
 /// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic

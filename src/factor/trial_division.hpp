@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "factor/plans.hpp"
 #include "number/arithmetic.hpp"
-#include "number/primes.hpp"
 
 namespace tricount::detail {
 
@@ -32,11 +32,10 @@ inline constexpr std::uint64_t trial_limit = 1024;
 
 /// The odd primes below trial_limit, ascending.
 inline constexpr auto trial_divisors = [] {
-    constexpr auto primes = primes_below<trial_limit>();
-    std::array<TrialDivisor, primes.size() - 1> divisors{};
-    for (std::size_t i = 1; i < primes.size(); ++i) {
-        const std::uint64_t p = primes[i];
-        divisors[i - 1] = {p, inverse_mod_2_64(p), std::numeric_limits<std::uint64_t>::max() / p};
+    std::array<TrialDivisor, std::size(small_odd_primes)> divisors{};
+    for (std::size_t i = 0; i < divisors.size(); ++i) {
+        const std::uint64_t p = small_odd_primes[i];
+        divisors[i] = {p, inverse_mod_2_64(p), std::numeric_limits<std::uint64_t>::max() / p};
     }
     return divisors;
 }();

@@ -1,0 +1,263 @@
+// Writes src/factor/plans.hpp: the small primes and the plans of the stages that p - 1 and
+// the elliptic curves share, worked out from their definitions. The library reads them as
+// literal tables, so that no compiler has to evaluate them; tests/stages_test.cpp checks each
+// table against its definition again, with code of its own.
+//
+//     make_tables FILE            writes FILE
+//     make_tables --check FILE    exits 1 when FILE is not what it would write
+//
+// The bounds of each reach are chosen here, by measurement (see the comments by each).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Whether each number below limit is prime, by Eratosthenes.
+std::vector<bool> sieve(std::uint32_t limit) {
+    std::vector<bool> prime(limit, true);
+    prime[0] = false;
+    prime[1] = false;
+    for (std::uint32_t p = 2; p * p < limit; ++p) {
+        if (prime[p]) {
+            for (std::uint32_t multiple = p * p; multiple < limit; multiple += p) {
+                prime[multiple] = false;
+            }
+        }
+    }
+    return prime;
+}
+
+std::uint32_t gcd(std::uint32_t a, std::uint32_t b) {
+    while (b != 0) {
+        const std::uint32_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// The stage 1 multiplier k, the product of p^floor(log_p B1) over the primes p <= B1, as
+// 64-bit words, least significant first.
+std::vector<std::uint64_t> multiplier(std::uint32_t b1) {
+    const std::vector<bool> prime = sieve(b1 + 1);
+    std::vector<std::uint64_t> words = {1};
+    for (std::uint32_t p = 2; p <= b1; ++p) {
+        if (!prime[p]) {
+            continue;
+        }
+        std::uint64_t power = p;
+        while (power * p <= b1) {
+            power *= p;
+        }
+        std::uint64_t carry = 0;
+        for (std::uint64_t& word : words) {
+            // In 32-bit halves: every partial sum stays below 2^64 as power < 2^32.
+            const std::uint64_t low = (word & 0xFFFFFFFFU) * power + carry;
+            const std::uint64_t high = (word >> 32U) * power + (low >> 32U);
+            word = (high << 32U) | (low & 0xFFFFFFFFU);
+            carry = high >> 32U;
+        }
+        if (carry != 0) {
+            words.push_back(carry);
+        }
+    }
+    return words;
+}
+
+// k in width-4 non-adjacent form, least significant digit first: each digit 0 or odd in
+// [-7, 7], and k - digit divisible by 16 wherever the digit is not 0.
+std::vector<int> window_digits(std::vector<std::uint64_t> k) {
+    k.push_back(0);  // subtracting a negative digit may carry past the top
+    const auto is_zero = [&k] {
+        for (const std::uint64_t word : k) {
+            if (word != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<int> digits;
+    while (!is_zero()) {
+        int digit = 0;
+        if ((k[0] & 1U) != 0) {
+            digit = static_cast<int>(k[0] & 15U);
+            digit = digit >= 8 ? digit - 16 : digit;
+            if (digit > 0) {
+                k[0] -= static_cast<std::uint64_t>(digit);
+            } else {
+                const std::uint64_t before = k[0];
+                k[0] += static_cast<std::uint64_t>(-digit);
+                for (std::size_t i = 1; k[0] < before && i < k.size() && ++k[i] == 0; ++i) {
+                }
+            }
+        }
+        digits.push_back(digit);
+        for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+            k[i] = (k[i] >> 1U) | (k[i + 1] << 63U);
+        }
+        k.back() >>= 1U;
+    }
+    return digits;
+}
+
+struct Reach {
+    const char* name;
+    std::uint32_t b1;
+    std::uint32_t b2;
+    std::uint32_t giant_step;
+    bool digits;  // the curves' stage 1 reads signed digits, p - 1's the words
+    const char* why;
+};
+
+// Each stage 2 comparison covers g D - j and g D + j for a baby j < D / 2 coprime to D.
+struct Plan {
+    std::vector<unsigned> babies;
+    std::vector<std::pair<unsigned, unsigned>> pairs;  // giant g, index of the baby
+};
+
+Plan stage2_plan(const Reach& reach) {
+    const std::uint32_t d = reach.giant_step;
+    Plan plan;
+    for (std::uint32_t j = 1; j < d / 2; j += 2) {
+        if (gcd(j, d) == 1) {
+            plan.babies.push_back(j);
+        }
+    }
+    const std::vector<bool> prime = sieve(reach.b2 + d);
+    const auto wanted = [&](std::uint32_t q) { return q > reach.b1 && q <= reach.b2 && prime[q]; };
+    for (std::uint32_t g = 1; g * d <= reach.b2 + d / 2; ++g) {
+        for (std::size_t b = 0; b < plan.babies.size(); ++b) {
+            const std::uint32_t j = plan.babies[b];
+            if (wanted(g * d - j) || wanted(g * d + j)) {
+                plan.pairs.emplace_back(g, static_cast<unsigned>(b));
+            }
+        }
+    }
+    return plan;
+}
+
+// Numbers as a C++ initializer, wrapped at 100 columns with the given indent.
+template <typename Values, typename Print>
+void write_list(std::ostream& out, const Values& values, Print print) {
+    std::string line = "   ";
+    for (const auto& value : values) {
+        std::ostringstream item;
+        item << ' ';
+        print(item, value);
+        item << ',';
+        if (line.size() + item.str().size() > 100) {
+            out << line << '\n';
+            line = "   ";
+        }
+        line += item.str();
+    }
+    out << line << '\n';
+}
+
+constexpr std::size_t max_babies = 48;
+constexpr std::size_t max_giants = 40;
+
+std::string tables() {
+    const Reach reaches[] = {
+        {"p_minus_1_small", 120, 2400, 210, false,
+         "finds more than a quarter of the primes of 21 bits"},
+        {"p_minus_1_medium", 400, 8000, 210, false, "finds two in five primes of 21 bits"},
+        {"p_minus_1_large", 1000, 15000, 420, false, "finds one in seven primes of 32 bits"},
+        {"ecm_small", 60, 1500, 120, true,
+         "for 21-bit factors: B1 = 60 costs half of B1 = 200 there"},
+        {"ecm_large", 175, 5250, 210, true,
+         "for 32-bit factors: the mean cost is flat within 10% for B1 from 125 to 350 and B2 "
+         "from 25 B1 to 50 B1"},
+    };
+    std::ostringstream out;
+    out << "// The small primes and the plans of the stages of p - 1 and the elliptic curves, as "
+           "literal\n"
+           "// tables. Generated by tools/make_tables.cpp from their definitions; do not edit. "
+           "Change\n"
+           "// the generator and run `cmake --build --preset debug --target tables`.\n"
+           "#pragma once\n\n"
+           "#include <cstdint>\n\n"
+           "#include \"factor/stages.hpp\"\n\n"
+           "namespace tricount::detail {\n\n"
+           "// clang-format off\n\n";
+    const std::vector<bool> prime = sieve(1024);
+    std::vector<unsigned> odd_primes;
+    for (unsigned p = 3; p < 1024; ++p) {
+        if (prime[p]) {
+            odd_primes.push_back(p);
+        }
+    }
+    out << "/// The odd primes below 2^10, ascending.\n"
+           "inline constexpr std::uint16_t small_odd_primes[] = {\n";
+    write_list(out, odd_primes, [](std::ostream& o, unsigned p) { o << p; });
+    out << "};\n\n";
+
+    for (const Reach& reach : reaches) {
+        const std::string name = reach.name;
+        const std::vector<std::uint64_t> k = multiplier(reach.b1);
+        out << "// " << name << ": B1 = " << reach.b1 << ", B2 = " << reach.b2
+            << ", D = " << reach.giant_step << "; " << reach.why << ".\n";
+        out << "inline constexpr std::uint64_t " << name << "_multiplier[] = {\n";
+        write_list(out, k, [](std::ostream& o, std::uint64_t w) { o << w << "U"; });
+        out << "};\n";
+        if (reach.digits) {
+            out << "inline constexpr std::int16_t " << name << "_digits[] = {\n";
+            write_list(out, window_digits(k), [](std::ostream& o, int d) { o << d; });
+            out << "};\n";
+        }
+        const Plan plan = stage2_plan(reach);
+        const unsigned first = plan.pairs.front().first;
+        const unsigned last = plan.pairs.back().first;
+        if (plan.babies.size() > max_babies || last + 1 - first > max_giants) {
+            std::fprintf(stderr, "make_tables: %s has too many babies or giants\n", reach.name);
+            return {};
+        }
+        out << "inline constexpr std::uint8_t " << name << "_babies[] = {\n";
+        write_list(out, plan.babies, [](std::ostream& o, unsigned j) { o << j; });
+        out << "};\n";
+        out << "inline constexpr Stage2Pair " << name << "_pairs[] = {\n";
+        write_list(out, plan.pairs, [](std::ostream& o, const auto& pair) {
+            o << '{' << pair.first << ", " << pair.second << '}';
+        });
+        out << "};\n";
+        out << "inline constexpr StagePlan " << name << "_plan = {" << reach.b1 << ", " << reach.b2
+            << ", " << reach.giant_step << ", " << name << "_multiplier, "
+            << (reach.digits ? name + "_digits" : std::string("{}")) << ", " << name << "_babies, "
+            << name << "_pairs};\n\n";
+    }
+    out << "// clang-format on\n\n"
+           "}  // namespace tricount::detail\n";
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool check = argc == 3 && std::string(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: make_tables [--check] FILE\n");
+        return 2;
+    }
+    const std::string text = tables();
+    if (text.empty()) {
+        return 1;
+    }
+    const char* path = argv[argc - 1];
+    if (check) {
+        std::ifstream file(path, std::ios::binary);
+        const std::string current(std::istreambuf_iterator<char>(file), {});
+        if (current != text) {
+            std::fprintf(stderr, "make_tables: %s is not what the generator writes\n", path);
+            return 1;
+        }
+        return 0;
+    }
+    std::ofstream(path, std::ios::binary) << text;
+    return 0;
+}
