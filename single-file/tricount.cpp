@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <utility>
@@ -96,20 +97,28 @@ private:
 
 namespace tricount::detail {
 
+/// a where mask is all ones, b where it is 0: a choice on data as good as random, made without
+/// a branch that would be mispredicted half the time.
+[[nodiscard]] constexpr std::uint64_t select(std::uint64_t mask, std::uint64_t a,
+                                             std::uint64_t b) noexcept {
+    return b ^ ((a ^ b) & mask);
+}
+
 /// Greatest common divisor; gcd(0, b) = b.
 [[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
-    // Stein's binary gcd: shifts and subtractions only.
+    // Stein's binary gcd: shifts and subtractions only. Which of the two is smaller goes
+    // either way, so the swap is a choice of operands rather than a branch.
     if (a == 0 || b == 0) {
         return a | b;
     }
     const int shift = std::countr_zero(a | b);
     a >>= std::countr_zero(a);
     while (b != 0) {
-        b >>= std::countr_zero(b);
-        if (a > b) {
-            std::swap(a, b);
-        }
-        b -= a;
+        b >>= std::countr_zero(b);  // a and b odd: their difference is even
+        const std::uint64_t b_smaller = 0 - static_cast<std::uint64_t>(b < a);
+        const std::uint64_t difference = b - a;
+        a = select(b_smaller, b, a);
+        b = select(b_smaller, 0 - difference, difference);
     }
     return a << shift;
 }
@@ -1204,6 +1213,13 @@ public:
             return reduced > a ? a + b : reduced;
         }
     }
+    /// a in Montgomery form, bit 0 or 1; a 2^bit in Montgomery form. Without a branch: the bits
+    /// of an exponent are as good as random, and a mispredicted branch costs more than an add.
+    [[nodiscard]] constexpr std::uint64_t double_if(std::uint64_t a,
+                                                    std::uint64_t bit) const noexcept {
+        return add(a, a & (0 - bit));
+    }
+
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
         const std::uint64_t difference = a - b;
         return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
@@ -1250,6 +1266,30 @@ private:
     std::uint64_t one_;            // 2^64 mod n
     std::uint64_t r_squared_ = 0;  // 2^128 mod n
 };
+
+/// The product of term(item) over the items, in Montgomery form. Four running products side by
+/// side: each is a chain of multiplications that waits on its last result, and four chains keep
+/// the multiplier busy where one would leave it idle most of the time.
+template <typename Arithmetic, typename Items, typename Term>
+[[nodiscard]] constexpr std::uint64_t product_of(const Arithmetic& mod, const Items& items,
+                                                 Term term) noexcept {
+    const std::size_t size = std::size(items);
+    std::uint64_t first = mod.one();
+    std::uint64_t second = mod.one();
+    std::uint64_t third = mod.one();
+    std::uint64_t fourth = mod.one();
+    std::size_t i = 0;
+    for (; i < size % 4; ++i) {
+        first = mod.mul(first, term(items[i]));
+    }
+    for (; i < size; i += 4) {
+        first = mod.mul(first, term(items[i]));
+        second = mod.mul(second, term(items[i + 1]));
+        third = mod.mul(third, term(items[i + 2]));
+        fourth = mod.mul(fourth, term(items[i + 3]));
+    }
+    return mod.mul(mod.mul(first, second), mod.mul(third, fourth));
+}
 
 /// Residues in [0, n): any odd n > 1.
 using Montgomery = BasicMontgomery<false>;
@@ -1412,11 +1452,10 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = mod.mul(points[i].x, x[i]);
     }
-    std::uint64_t product = mod.one();
-    for (const Stage2Pair pair : plan.pairs) {
-        product = mod.mul(product, mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]));
-    }
-    return product;
+    const auto difference = [&](const Stage2Pair pair) {
+        return mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]);
+    };
+    return product_of(mod, plan.pairs, difference);
 }
 
 // A curve of the family, set up and carried through stage 1: its Montgomery form for stage 2
@@ -1877,16 +1916,19 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
         }
     }
     const std::uint64_t v_d = low;
+    std::array<std::uint64_t, max_giants> giants;  // V_gD for g from the first giant on
     std::uint64_t giant_before = two;
     std::uint64_t giant = v_d;
-    std::size_t g = 1;
-    std::uint64_t product = mod.one();
-    for (const Stage2Pair pair : plan.pairs) {
-        for (; g < pair.giant; ++g) {
-            giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
+    const std::size_t first_giant = plan.first_giant();
+    for (std::size_t g = 1; g < first_giant + plan.giant_count(); ++g) {
+        if (g >= first_giant) {
+            giants[g - first_giant] = giant;
         }
-        product = mod.mul(product, mod.sub(giant, babies[pair.baby]));
+        giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
     }
+    const std::uint64_t product = product_of(mod, plan.pairs, [&](const Stage2Pair pair) {
+        return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
+    });
     const std::uint64_t d = gcd(product, n);
     return {d == 1 || d == n ? 0 : d, d != n};
 }

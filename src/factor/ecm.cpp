@@ -177,11 +177,10 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = mod.mul(points[i].x, x[i]);
     }
-    std::uint64_t product = mod.one();
-    for (const Stage2Pair pair : plan.pairs) {
-        product = mod.mul(product, mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]));
-    }
-    return product;
+    const auto difference = [&](const Stage2Pair pair) {
+        return mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]);
+    };
+    return product_of(mod, plan.pairs, difference);
 }
 
 // A curve of the family, set up and carried through stage 1: its Montgomery form for stage 2

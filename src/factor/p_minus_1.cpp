@@ -85,16 +85,19 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
         }
     }
     const std::uint64_t v_d = low;
+    std::array<std::uint64_t, max_giants> giants;  // V_gD for g from the first giant on
     std::uint64_t giant_before = two;
     std::uint64_t giant = v_d;
-    std::size_t g = 1;
-    std::uint64_t product = mod.one();
-    for (const Stage2Pair pair : plan.pairs) {
-        for (; g < pair.giant; ++g) {
-            giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
+    const std::size_t first_giant = plan.first_giant();
+    for (std::size_t g = 1; g < first_giant + plan.giant_count(); ++g) {
+        if (g >= first_giant) {
+            giants[g - first_giant] = giant;
         }
-        product = mod.mul(product, mod.sub(giant, babies[pair.baby]));
+        giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
     }
+    const std::uint64_t product = product_of(mod, plan.pairs, [&](const Stage2Pair pair) {
+        return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
+    });
     const std::uint64_t d = gcd(product, n);
     return {d == 1 || d == n ? 0 : d, d != n};
 }

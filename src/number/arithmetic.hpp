@@ -10,20 +10,28 @@
 
 namespace tricount::detail {
 
+/// a where mask is all ones, b where it is 0: a choice on data as good as random, made without
+/// a branch that would be mispredicted half the time.
+[[nodiscard]] constexpr std::uint64_t select(std::uint64_t mask, std::uint64_t a,
+                                             std::uint64_t b) noexcept {
+    return b ^ ((a ^ b) & mask);
+}
+
 /// Greatest common divisor; gcd(0, b) = b.
 [[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
-    // Stein's binary gcd: shifts and subtractions only.
+    // Stein's binary gcd: shifts and subtractions only. Which of the two is smaller goes
+    // either way, so the swap is a choice of operands rather than a branch.
     if (a == 0 || b == 0) {
         return a | b;
     }
     const int shift = std::countr_zero(a | b);
     a >>= std::countr_zero(a);
     while (b != 0) {
-        b >>= std::countr_zero(b);
-        if (a > b) {
-            std::swap(a, b);
-        }
-        b -= a;
+        b >>= std::countr_zero(b);  // a and b odd: their difference is even
+        const std::uint64_t b_smaller = 0 - static_cast<std::uint64_t>(b < a);
+        const std::uint64_t difference = b - a;
+        a = select(b_smaller, b, a);
+        b = select(b_smaller, 0 - difference, difference);
     }
     return a << shift;
 }

@@ -10,7 +10,9 @@
 // into (-n, n) and so needs one unconditional addition instead of a test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "number/arithmetic.hpp"
 #include "number/wide.hpp"
@@ -75,6 +77,13 @@ public:
             return reduced > a ? a + b : reduced;
         }
     }
+    /// a in Montgomery form, bit 0 or 1; a 2^bit in Montgomery form. Without a branch: the bits
+    /// of an exponent are as good as random, and a mispredicted branch costs more than an add.
+    [[nodiscard]] constexpr std::uint64_t double_if(std::uint64_t a,
+                                                    std::uint64_t bit) const noexcept {
+        return add(a, a & (0 - bit));
+    }
+
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
         const std::uint64_t difference = a - b;
         return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
@@ -121,6 +130,30 @@ private:
     std::uint64_t one_;            // 2^64 mod n
     std::uint64_t r_squared_ = 0;  // 2^128 mod n
 };
+
+/// The product of term(item) over the items, in Montgomery form. Four running products side by
+/// side: each is a chain of multiplications that waits on its last result, and four chains keep
+/// the multiplier busy where one would leave it idle most of the time.
+template <typename Arithmetic, typename Items, typename Term>
+[[nodiscard]] constexpr std::uint64_t product_of(const Arithmetic& mod, const Items& items,
+                                                 Term term) noexcept {
+    const std::size_t size = std::size(items);
+    std::uint64_t first = mod.one();
+    std::uint64_t second = mod.one();
+    std::uint64_t third = mod.one();
+    std::uint64_t fourth = mod.one();
+    std::size_t i = 0;
+    for (; i < size % 4; ++i) {
+        first = mod.mul(first, term(items[i]));
+    }
+    for (; i < size; i += 4) {
+        first = mod.mul(first, term(items[i]));
+        second = mod.mul(second, term(items[i + 1]));
+        third = mod.mul(third, term(items[i + 2]));
+        fourth = mod.mul(fourth, term(items[i + 3]));
+    }
+    return mod.mul(mod.mul(first, second), mod.mul(third, fourth));
+}
 
 /// Residues in [0, n): any odd n > 1.
 using Montgomery = BasicMontgomery<false>;

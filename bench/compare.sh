@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Time of the working tree against another revision, per kind of m: both builds' benchmarks
+# run in turns, round after round, so that whatever else the machine does falls on both. For
+# each family it prints the median time per call of each build over the rounds and the ratio
+# of the working tree's to the revision's: the median of the rounds' ratios, and the lowest and
+# highest. A ratio below 1 is faster. Rounds whose spread is wide want more rounds.
+#
+#   bench/compare.sh REV [ROUNDS]               REV: any git revision; ROUNDS: default 7
+#   bench/compare.sh --binaries OLD NEW [ROUNDS]  two tricount_bench binaries already built
+#
+# About 15 seconds a round, once both are built (a build takes about a minute). Needs
+# libbenchmark-dev. REV is built in a git worktree under build/compare/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ ${1:-} == --binaries ]]; then
+    old=$2 new=$3 rounds=${4:-7}
+    label="$old"
+else
+    [[ $# -ge 1 ]] || { echo "usage: bench/compare.sh REV [ROUNDS]" >&2; exit 2; }
+    rev=$(git rev-parse --short "$1")
+    rounds=${2:-7}
+    tree=build/compare/$rev
+    if [[ ! -d $tree ]]; then
+        git worktree add --detach "$tree" "$rev" >/dev/null
+    fi
+    echo "compare: building $rev and the working tree"
+    (cd "$tree" && cmake --workflow --preset bench >/dev/null)
+    cmake --workflow --preset bench >/dev/null
+    old=$tree/build/bench/bench/tricount_bench
+    new=build/bench/bench/tricount_bench
+    label=$rev
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Copies, so that a rebuild while this runs changes nothing.
+cp "$old" "$work/old"
+cp "$new" "$work/new"
+
+run() {  # binary round: "family nanoseconds" lines
+    "$work/$1" --benchmark_filter='^BM_Count/' --benchmark_min_time=0.3 \
+        --benchmark_format=csv 2>/dev/null |
+        awk -F, -v round="$2" '/^"BM_Count\// {
+            name = $1; gsub(/"|BM_Count\//, "", name)
+            factor = $5 == "us" ? 1000 : $5 == "ms" ? 1000000 : 1
+            print round, name, $3 * factor }'
+}
+for ((round = 1; round <= rounds; ++round)); do
+    # Alternate which goes first, so neither always runs on a cooler machine.
+    if ((round % 2 == 1)); then
+        run old "$round" >>"$work/old.times"
+        run new "$round" >>"$work/new.times"
+    else
+        run new "$round" >>"$work/new.times"
+        run old "$round" >>"$work/old.times"
+    fi
+    echo "compare: round $round of $rounds" >&2
+done
+
+echo "time per call, median of $rounds rounds; ratio: this tree / $label, median [lowest, highest]"
+printf '%-30s %12s %12s %22s\n' family "$label" "this tree" ratio
+join <(awk '{ print $1 "-" $2, $3 }' "$work/old.times" | sort) \
+    <(awk '{ print $1 "-" $2, $3 }' "$work/new.times" | sort) |
+    awk '{ split($1, key, "-"); print key[2], $2, $3, $3 / $2 }' | sort -k1,1 -k4,4n |
+    awk '
+        function median(list, count,    sorted, i, j, t) {
+            for (i = 1; i <= count; ++i) sorted[i] = list[i]
+            for (i = 2; i <= count; ++i)
+                for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
+                    t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+                }
+            return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+        }
+        function flush() {
+            if (family == "") return
+            printf "%-30s %10.3f us %10.3f us %8.3f [%.3f, %.3f]\n", family,
+                median(olds, n) / 1000, median(news, n) / 1000, median(ratios, n), ratios[1], ratios[n]
+        }
+        $1 != family { flush(); family = $1; n = 0 }
+        { ++n; olds[n] = $2; news[n] = $3; ratios[n] = $4 }
+        END { flush() }'
