@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 if [[ ${1:-} == --binaries ]]; then
     old=$2 new=$3 rounds=${4:-7}
-    label="$old"
+    label=old this=new
 else
     [[ $# -ge 1 ]] || { echo "usage: bench/compare.sh REV [ROUNDS]" >&2; exit 2; }
     rev=$(git rev-parse --short "$1")
@@ -29,7 +29,7 @@ else
     cmake --workflow --preset bench >/dev/null
     old=$tree/build/bench/bench/tricount_bench
     new=build/bench/bench/tricount_bench
-    label=$rev
+    label=$rev this="this tree"
 fi
 
 work=$(mktemp -d)
@@ -58,8 +58,8 @@ for ((round = 1; round <= rounds; ++round)); do
     echo "compare: round $round of $rounds" >&2
 done
 
-echo "time per call, median of $rounds rounds; ratio: this tree / $label, median [lowest, highest]"
-printf '%-30s %12s %12s %22s\n' family "$label" "this tree" ratio
+echo "time per call, median of $rounds rounds; ratio: $this / $label, median [lowest, highest]"
+printf '%-30s %13s %13s %22s\n' family "$label" "$this" ratio
 join <(awk '{ print $1 "-" $2, $3 }' "$work/old.times" | sort) \
     <(awk '{ print $1 "-" $2, $3 }' "$work/new.times" | sort) |
     awk '{ split($1, key, "-"); print key[2], $2, $3, $3 / $2 }' | sort -k1,1 -k4,4n |

@@ -3,6 +3,7 @@
 #
 #   cmake -P cmake/amalgamate.cmake                       rewrites single-file/tricount.cpp
 #   cmake -D OUTPUT=FILE -P cmake/amalgamate.cmake        writes FILE instead
+#   cmake -D CHECK=ON -P cmake/amalgamate.cmake           fails unless the file is current
 #
 # The sources stay the truth: the library's .cpp files and then the program's, each with the
 # project headers it includes put in place of its first #include, each header once (they all
@@ -84,7 +85,7 @@ list(JOIN headers "\n//     " header_list)
 # Sources separated by blank lines, never more than one in a row.
 string(REGEX REPLACE "\n\n\n+" "\n\n" body "${body}")
 
-file(WRITE "${OUTPUT}" "\
+set(amalgamated "\
 // tricount ${version}: reads n and m from \"problem.in\" and writes to \"problem.out\" how many of
 // the triangular numbers T(1), ..., T(n) are multiples of m. The whole program in one file:
 //
@@ -98,3 +99,12 @@ file(WRITE "${OUTPUT}" "\
 
 ${standard_headers}
 ${body}")
+if(CHECK)
+    file(READ "${OUTPUT}" committed)
+    if(NOT committed STREQUAL amalgamated)
+        message(FATAL_ERROR "${OUTPUT} is not what the sources make; "
+            "run cmake -P cmake/amalgamate.cmake")
+    endif()
+else()
+    file(WRITE "${OUTPUT}" "${amalgamated}")
+endif()

@@ -61,7 +61,9 @@ for ((i = 0; i < ${#faults[@]}; i += 4)); do
     printf '%s' "${original/"$text"/"$fault"}" >"$file"
     if ! cmake --build "$work/build/debug" >/dev/null 2>&1; then
         echo "mutations: caught (does not build): $name"
-    elif ctest --test-dir "$work/build/debug" --timeout 30 --stop-on-failure >/dev/null 2>&1; then
+    # The freshness checks would catch every fault at once, and for the wrong reason.
+    elif ctest --test-dir "$work/build/debug" --timeout 30 --stop-on-failure \
+        -E 'SingleFileIsCurrent|GeneratedTablesAreCurrent' >/dev/null 2>&1; then
         echo "mutations: MISSED: $name"
         missed=$((missed + 1))
     else
