@@ -1571,18 +1571,6 @@ CurveTrace trace_in(const Arithmetic& mod, std::uint64_t curve_number) noexcept 
             mod.from_form(stage2_product<plan>(mod, curve, outcome.q))};
 }
 
-}  // namespace
-
-const StagePlan& ecm_plan(EcmReach reach) noexcept {
-    switch (reach) {
-        case EcmReach::small:
-            return ecm_small_plan;
-        case EcmReach::large:
-            break;
-    }
-    return ecm_large_plan;
-}
-
 template <const StagePlan& plan>
 std::uint64_t ecm_to(std::uint64_t n) noexcept {
     return n < LazyMontgomery::lazy_limit ? ecm_in<plan>(LazyMontgomery(n))
@@ -1594,6 +1582,18 @@ CurveTrace trace_to(std::uint64_t n, std::uint64_t curve_number, bool full_arith
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
                ? trace_in<plan>(LazyMontgomery(n), curve_number)
                : trace_in<plan>(Montgomery(n), curve_number);
+}
+
+}  // namespace
+
+const StagePlan& ecm_plan(EcmReach reach) noexcept {
+    switch (reach) {
+        case EcmReach::small:
+            return ecm_small_plan;
+        case EcmReach::large:
+            break;
+    }
+    return ecm_large_plan;
 }
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
