@@ -1419,13 +1419,17 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
     std::array<Point, count> points;  // every one written below
     // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
     // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
+    // The giants g D q step by D q likewise. The three progressions advance together: each
+    // sum waits on the one before it, and the other two fill that wait.
     const Point two_q = curve.twice(q);
     const Point three_q = curve.sum(two_q, q, q);
     const Point five_q = curve.sum(three_q, two_q, q);
     const Point six_q = curve.twice(three_q);
+    const Point step = curve.ladder(q, plan.giant_step).first;
+    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
     std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
     std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
-    for (std::uint32_t j = 1, b = 0; b < babies; j += 6) {
+    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
         for (std::size_t side = 0; side < 2 && b < babies; ++side) {
             if (j + 4 * side == plan.babies[b]) {
                 points[b++] = current[side];
@@ -1433,13 +1437,11 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
             previous[side] =
                 std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
         }
-    }
-    const Point step = curve.ladder(q, plan.giant_step).first;
-    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
-    for (std::size_t g = 0; g < giant_count; ++g) {
-        points[babies + g] = giant;
-        const Point after = curve.sum(giant_next, step, giant);
-        giant = std::exchange(giant_next, after);
+        if (g < giant_count) {
+            points[babies + g] = giant;
+            const Point after = curve.sum(giant_next, step, giant);
+            giant = std::exchange(giant_next, after);
+        }
     }
 
     std::array<std::uint64_t, count> x;
