@@ -11,7 +11,7 @@
 #
 #   bench/peers.sh [--all] [FAMILY ...]     --all also lists every m; default: every kind below
 #   bench/peers.sh --data FILE [...]        also writes the table as data, for bench/plots.sh
-# About a quarter of an hour for every kind.
+# About six minutes for every kind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -84,7 +84,7 @@ summary() {  # family column
     grep "^$1 " "$work/counts" | cut -d' ' -f"$2" | sort -n |
         awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'
 }
-printf '%-30s %5s %21s %21s %21s %15s\n' "family (median / worst extra)" m tricount \
+printf '%-30s %8s %21s %21s %21s %15s\n' "family (median / worst extra)" divisors tricount \
     "GNU factor" PARI/GP "ratio to best"
 if [[ -n $data ]]; then
     echo "# family m tricount_median tricount_worst factor_median factor_worst gp_median gp_worst" >"$data"
@@ -98,7 +98,7 @@ for family in "${families[@]}"; do
         -v gm="$g_median" -v gw="$g_worst" 'BEGIN {
             bm = fm < gm ? fm : gm; bw = fw < gw ? fw : gw
             printf "%.2f / %.2f", tm / bm, tw / bw }')
-    printf '%-30s %5d %10d / %8d %10d / %8d %10d / %8d %15s\n' "$family" "$count" \
+    printf '%-30s %8d %10d / %8d %10d / %8d %10d / %8d %15s\n' "$family" "$count" \
         "$t_median" "$t_worst" "$f_median" "$f_worst" "$g_median" "$g_worst" "$ratios"
     if [[ -n $data ]]; then
         echo "$family $count $t_median $t_worst $f_median $f_worst $g_median $g_worst" >>"$data"

@@ -6,9 +6,9 @@
 #   docs/peers.png               whole-process instructions per kind of m: tricount, GNU factor
 #                                and PARI/GP, median and worst, from bench/peers.sh
 #
-#   bench/plots.sh                 runs both measurements (peers.sh takes a quarter of an hour)
+#   bench/plots.sh                 runs both measurements (peers.sh takes about six minutes)
 #   bench/plots.sh --peers FILE    takes the peers' table from an earlier peers.sh --data FILE
-# About 20 minutes, most of it peers.sh; a minute with --peers.
+# About seven minutes, most of it peers.sh; a minute with --peers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -40,8 +40,8 @@ faults=(
 
     "p - 1 forgets the last word of its multiplier"
     src/factor/p_minus_1.cpp
-    'for (std::size_t w = k.size - 1; w-- != 0;) {'
-    'for (std::size_t w = k.size - 1; w-- > 1;) {'
+    'for (std::size_t w = k.size() - 1; w-- != 0;) {'
+    'for (std::size_t w = k.size() - 1; w-- > 1;) {'
 
     "the count doubles m = 2^63 in 64 bits"
     src/count.cpp
