@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -95,6 +96,33 @@ TEST(Montgomery, HalvesAndPowers) {
         for (const std::uint64_t a : {base, n - 1, std::uint64_t{1} % n}) {
             const std::uint64_t half = mod.from_form(mod.half(mod.to_form(a)));
             EXPECT_EQ((oracle::u128{half} * 2) % n, a) << n << ' ' << a;
+        }
+    }
+}
+
+// Every length up to 9 covers each remainder modulo the four running products.
+template <typename Arithmetic>
+void expect_products_of_every_length(std::uint64_t n) {
+    const Arithmetic mod(n);
+    std::mt19937_64 random(n);
+    std::vector<std::uint64_t> values;
+    for (std::size_t length = 0; length <= 9; ++length) {
+        std::uint64_t expected = 1 % n;
+        for (const std::uint64_t v : values) {
+            expected = oracle::mulmod(expected, v, n);
+        }
+        const std::uint64_t product =
+            product_of(mod, values, [&](std::uint64_t v) { return mod.to_form(v); });
+        EXPECT_EQ(mod.from_form(product), expected) << n << ", " << length << " terms";
+        values.push_back(random() % n);
+    }
+}
+
+TEST(Montgomery, ProductOfEveryLengthMatchesPlainRemainders) {
+    for (const std::uint64_t n : odd_moduli()) {
+        expect_products_of_every_length<Montgomery>(n);
+        if (n < LazyMontgomery::lazy_limit) {
+            expect_products_of_every_length<LazyMontgomery>(n);
         }
     }
 }
