@@ -383,11 +383,14 @@ template <typename Residues>
     return count;
 }
 
-/// The multiplicative order of 2 modulo an odd prime p: p - 1, less each prime factor that
-/// the order does not need (found by trial division, so p should be modest).
-[[nodiscard]] constexpr std::uint64_t multiplicative_order_of_2(std::uint64_t p) {
-    std::uint64_t order = p - 1;
-    std::uint64_t rest = p - 1;
+/// The order of an element from a multiple of it: the least divisor d of multiple with
+/// vanishes(d), where vanishes(e) says whether the element's e-th power (or multiple) is the
+/// identity. Each prime factor of multiple (found by trial division, so it should be modest)
+/// is taken out while the element still vanishes.
+template <typename Vanishes>
+[[nodiscard]] constexpr std::uint64_t order_dividing(std::uint64_t multiple, Vanishes vanishes) {
+    std::uint64_t order = multiple;
+    std::uint64_t rest = multiple;
     for (std::uint64_t q = 2; rest != 1; ++q) {
         if (q > rest / q) {
             q = rest;
@@ -398,11 +401,16 @@ template <typename Residues>
         while (rest % q == 0) {
             rest /= q;
         }
-        while (order % q == 0 && powmod(2, order / q, p) == 1) {
+        while (order % q == 0 && vanishes(order / q)) {
             order /= q;
         }
     }
     return order;
+}
+
+/// The multiplicative order of 2 modulo an odd prime p.
+[[nodiscard]] constexpr std::uint64_t multiplicative_order_of_2(std::uint64_t p) {
+    return order_dividing(p - 1, [p](std::uint64_t e) { return powmod(2, e, p) == 1; });
 }
 
 /// b^-1 mod p for a prime p not dividing b, by Fermat: b^(p-2).
@@ -553,27 +561,11 @@ using CurvePoint = std::optional<std::array<std::uint64_t, 2>>;
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(p + 1) + symbol(curve.b) * sum);
 }
 
-/// The order of a point, from a multiple of it: each prime factor of the multiple (found by
-/// trial division, so it should be modest) taken out while the point still vanishes.
+/// The order of a point, from a multiple of it such as the point count.
 [[nodiscard]] inline std::uint64_t point_order(const MontgomeryCurve& curve, CurvePoint point,
                                                std::uint64_t multiple) {
-    std::uint64_t order = multiple;
-    std::uint64_t rest = multiple;
-    for (std::uint64_t q = 2; rest != 1; ++q) {
-        if (q > rest / q) {
-            q = rest;
-        }
-        if (rest % q != 0) {
-            continue;
-        }
-        while (rest % q == 0) {
-            rest /= q;
-        }
-        while (order % q == 0 && !curve_multiple(curve, point, order / q)) {
-            order /= q;
-        }
-    }
-    return order;
+    return order_dividing(multiple,
+                          [&](std::uint64_t e) { return !curve_multiple(curve, point, e); });
 }
 
 }  // namespace tricount::oracle
