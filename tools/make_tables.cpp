@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "factor/stages.hpp"  // the sizes every plan must fit
+
 namespace {
 
 // Whether each number below limit is prime, by Eratosthenes.
@@ -160,9 +162,6 @@ void write_list(std::ostream& out, const Values& values, Print print) {
     out << line << '\n';
 }
 
-constexpr std::size_t max_babies = 48;
-constexpr std::size_t max_giants = 40;
-
 std::string tables() {
     const Reach reaches[] = {
         {"p_minus_1_small", 120, 2400, 210, false,
@@ -214,7 +213,8 @@ std::string tables() {
         const Plan plan = stage2_plan(reach);
         const unsigned first = plan.pairs.front().first;
         const unsigned last = plan.pairs.back().first;
-        if (plan.babies.size() > max_babies || last + 1 - first > max_giants) {
+        if (plan.babies.size() > tricount::detail::max_babies ||
+            last + 1 - first > tricount::detail::max_giants) {
             std::fprintf(stderr, "make_tables: %s has too many babies or giants\n", reach.name);
             return {};
         }
