@@ -115,6 +115,9 @@ std::int64_t selfridge_d(std::uint64_t n) noexcept {
 // The strong Lucas test for P = 1, Q = (1 - D) / 4 as a ladder of (V_k, V_(k+1), Q^k) for
 // k up to d, n + 1 = d 2^s with d odd; the verdict asks about U_d and V_(d 2^r), r < s.
 // It starts from k = 0, (V_0, V_1, Q^0) = (2, P, 1), which a zero bit leaves as it is.
+// Half of all n have D = 5, so Q = -1, and Q^k is 1 or -1 as k is even or odd: two products
+// a step instead of three or four.
+template <bool QIsMinusOne>
 class StrongLucas {
 public:
     // n + 1 does not wrap, as n < 2^64 - 1.
@@ -132,14 +135,15 @@ public:
     // From k to 2k + bit.
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
         if (((odd_part_ >> bit) & 1U) != 0) {
-            const std::uint64_t q_next = mod_.mul(q_power_, q_);  // Q^(k+1)
+            const std::uint64_t q_next =  // Q^(k+1)
+                QIsMinusOne ? mod_.sub(0, q_power_) : mod_.mul(q_power_, q_);
             v_ = mod_.sub(mod_.mul(v_, v_next_), q_power_);
             v_next_ = mod_.sub(mod_.square(v_next_), mod_.add(q_next, q_next));
-            q_power_ = mod_.mul(q_power_, q_next);
+            q_power_ = QIsMinusOne ? mod_.sub(0, mod_.one()) : mod_.mul(q_power_, q_next);
         } else {
             v_next_ = mod_.sub(mod_.mul(v_, v_next_), q_power_);
             v_ = mod_.sub(mod_.square(v_), mod_.add(q_power_, q_power_));
-            q_power_ = mod_.square(q_power_);
+            q_power_ = QIsMinusOne ? mod_.one() : mod_.square(q_power_);
         }
     }
 
@@ -186,6 +190,17 @@ template <typename Ladder>
     return ladder;
 }
 
+// Calls climb with the Lucas ladder for n and Selfridge's d, of the kind that suits its Q.
+template <typename Climb>
+bool with_lucas_ladder(const Montgomery& mod, std::uint64_t n, std::int64_t d, Climb climb) {
+    switch (d) {
+        case 5:
+            return climb(StrongLucas<true>(mod, n, d));
+        default:
+            return climb(StrongLucas<false>(mod, n, d));
+    }
+}
+
 }  // namespace
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
@@ -199,7 +214,7 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
         return false;
     }
     const Montgomery mod(n);
-    return climbed(StrongLucas(mod, n, d)).verdict();
+    return with_lucas_ladder(mod, n, d, [](auto lucas) { return climbed(lucas).verdict(); });
 }
 
 bool is_prime(std::uint64_t n) noexcept {
@@ -230,13 +245,15 @@ bool is_prime(std::uint64_t n) noexcept {
         return false;
     }
     const Montgomery mod(n);
-    StrongBase2 base2(mod, n);
-    StrongLucas lucas(mod, n, d);
-    for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0; --bit) {
-        base2.step(static_cast<unsigned>(bit));
-        lucas.step(static_cast<unsigned>(bit));
-    }
-    return base2.verdict() && lucas.verdict();
+    return with_lucas_ladder(mod, n, d, [&](auto lucas) {
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
+             --bit) {
+            base2.step(static_cast<unsigned>(bit));
+            lucas.step(static_cast<unsigned>(bit));
+        }
+        return base2.verdict() && lucas.verdict();
+    });
 }
 
 }  // namespace tricount::detail
