@@ -134,14 +134,15 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
 // Stage 2 for the stage 1 point q: the product over the plan's (g, j) pairs of x(gD q) - x(j q),
 // which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are brought
 // to Z = 1 by one batch inversion, so a pair costs one subtraction and one product.
-template <const StagePlan& plan, typename Arithmetic>
-std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& curve,
-                             Point q) noexcept {
-    constexpr std::size_t babies = plan.babies.size();
-    constexpr std::size_t first_giant = plan.first_giant();
-    constexpr std::size_t giant_count = plan.giant_count();
-    constexpr std::size_t count = babies + giant_count;
-    std::array<Point, count> points;  // every one written below
+template <typename Arithmetic>
+std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
+                             const Curve<Arithmetic>& curve, Point q) noexcept {
+    const std::size_t babies = plan.babies.size();
+    const std::size_t first_giant = plan.first_giant();
+    const std::size_t giant_count = plan.giant_count();
+    const std::size_t count = babies + giant_count;
+    constexpr std::size_t max_count = max_babies + max_giants;
+    std::array<Point, max_count> points;  // the first count written below
     // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
     // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
     // The giants g D q step by D q likewise. The three progressions advance together: each
@@ -169,7 +170,7 @@ std::uint64_t stage2_product(const Arithmetic& mod, const Curve<Arithmetic>& cur
         }
     }
 
-    std::array<std::uint64_t, count> x;
+    std::array<std::uint64_t, max_count> x;
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = points[i].z;
     }
@@ -248,8 +249,8 @@ Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan&
     return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
 }
 
-template <const StagePlan& plan, typename Arithmetic>
-std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
+template <typename Arithmetic>
+std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
@@ -271,7 +272,7 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
         std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
         if (d == 1) {
             const Curve<Arithmetic> curve(mod, outcome.a24);
-            d = gcd(stage2_product<plan>(mod, curve, outcome.q), n);
+            d = gcd(stage2_product(plan, mod, curve, outcome.q), n);
         }
         if (d != 1 && d != n) {
             return d;
@@ -280,8 +281,9 @@ std::uint64_t ecm_in(const Arithmetic& mod) noexcept {
     return 0;
 }
 
-template <const StagePlan& plan, typename Arithmetic>
-CurveTrace trace_in(const Arithmetic& mod, std::uint64_t curve_number) noexcept {
+template <typename Arithmetic>
+CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
+                    std::uint64_t curve_number) noexcept {
     SigmaFamily family(mod);
     Sigma sigma{};
     for (std::uint64_t i = 0; i <= curve_number; ++i) {
@@ -295,20 +297,19 @@ CurveTrace trace_in(const Arithmetic& mod, std::uint64_t curve_number) noexcept 
     }
     const Curve<Arithmetic> curve(mod, outcome.a24);
     return {1, mod.from_form(outcome.q.z),
-            mod.from_form(stage2_product<plan>(mod, curve, outcome.q))};
+            mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-template <const StagePlan& plan>
-std::uint64_t ecm_to(std::uint64_t n) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_in<plan>(LazyMontgomery(n))
-                                          : ecm_in<plan>(Montgomery(n));
+std::uint64_t ecm_to(const StagePlan& plan, std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? ecm_in(plan, LazyMontgomery(n))
+                                          : ecm_in(plan, Montgomery(n));
 }
 
-template <const StagePlan& plan>
-CurveTrace trace_to(std::uint64_t n, std::uint64_t curve_number, bool full_arithmetic) noexcept {
+CurveTrace trace_to(const StagePlan& plan, std::uint64_t n, std::uint64_t curve_number,
+                    bool full_arithmetic) noexcept {
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_in<plan>(LazyMontgomery(n), curve_number)
-               : trace_in<plan>(Montgomery(n), curve_number);
+               ? trace_in(plan, LazyMontgomery(n), curve_number)
+               : trace_in(plan, Montgomery(n), curve_number);
 }
 
 }  // namespace
@@ -323,14 +324,11 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
     return ecm_large_plan;
 }
 
-std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    return reach == EcmReach::small ? ecm_to<ecm_small_plan>(n) : ecm_to<ecm_large_plan>(n);
-}
+std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept { return ecm_to(ecm_plan(reach), n); }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
-    return reach == EcmReach::small ? trace_to<ecm_small_plan>(n, curve_number, full_arithmetic)
-                                    : trace_to<ecm_large_plan>(n, curve_number, full_arithmetic);
+    return trace_to(ecm_plan(reach), n, curve_number, full_arithmetic);
 }
 
 }  // namespace tricount::detail

@@ -214,7 +214,7 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
         return false;
     }
     const Montgomery mod(n);
-    return with_lucas_ladder(mod, n, d, [](auto lucas) { return climbed(lucas).verdict(); });
+    return climbed(StrongLucas<false>(mod, n, d)).verdict();
 }
 
 bool is_prime(std::uint64_t n) noexcept {

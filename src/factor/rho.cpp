@@ -4,7 +4,6 @@
 // R. P. Brent, "An improved Monte Carlo factorization algorithm", BIT 20 (1980).
 // The walk y <- y^2 + c runs in Montgomery form without converting: that is still a
 // polynomial map modulo n, and x - y in form is (x - y) * 2^64, which has the same gcd with n.
-#include <algorithm>
 
 #include "factor/split.hpp"
 #include "number/arithmetic.hpp"
@@ -36,7 +35,7 @@ std::uint64_t pollard_brent_in(const Arithmetic& mod) noexcept {
             }
             for (std::uint64_t done = 0; done < length && divisor == 1; done += gcd_batch) {
                 saved = y;
-                const std::uint64_t batch = std::min(gcd_batch, length - done);
+                const std::uint64_t batch = length - done < gcd_batch ? length - done : gcd_batch;
                 for (std::uint64_t i = 0; i < batch; ++i) {
                     y = step(y);
                     product = mod.mul(product, distance(x, y));

@@ -2,7 +2,6 @@
 // square root and modular inverses, all on 64-bit words.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -41,8 +40,8 @@ namespace tricount::detail {
     // The double estimate is off by a unit at most. Held below 2^32, its square fits 64 bits;
     // then corrected in exact arithmetic.
     constexpr std::uint64_t max_root = 0xFFFFFFFFU;
-    std::uint64_t root =
-        std::min(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n))), max_root);
+    const auto estimate = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+    std::uint64_t root = estimate < max_root ? estimate : max_root;
     while (root * root > n) {
         --root;
     }

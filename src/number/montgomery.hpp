@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "number/arithmetic.hpp"
 #include "number/wide.hpp"
@@ -137,7 +136,7 @@ private:
 template <typename Arithmetic, typename Items, typename Term>
 [[nodiscard]] constexpr std::uint64_t product_of(const Arithmetic& mod, const Items& items,
                                                  Term term) noexcept {
-    const std::size_t size = std::size(items);
+    const std::size_t size = items.size();
     std::uint64_t first = mod.one();
     std::uint64_t second = mod.one();
     std::uint64_t third = mod.one();
