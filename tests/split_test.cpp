@@ -72,21 +72,6 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
     for (const std::uint64_t n : composites) {
         expect_proper_divisor(ecm(n, EcmReach::large), n);
     }
-    // Beside p - 1, the curves split what p - 1 leaves. The semiprimes of 29 bits and up
-    // include some whose primes p - 1 cannot reach.
-    int left_to_the_curves = 0;
-    for (const std::uint64_t n : composites) {
-        const CurvesAndPMinus1 found =
-            ecm_beside_p_minus_1(n, EcmReach::large, PMinus1Reach::large);
-        if (found.p_minus_1.divisor == 0) {
-            expect_proper_divisor(found.curves, n);
-            ++left_to_the_curves;
-        } else {
-            expect_proper_divisor(found.p_minus_1.divisor, n);
-            EXPECT_EQ(found.curves, 0U) << n;
-        }
-    }
-    EXPECT_GE(left_to_the_curves, 20);
     // The small reach is meant for primes up to about 24 bits.
     for (const std::uint64_t n : semiprimes(31, 14, 24, 60)) {
         expect_proper_divisor(ecm(n, EcmReach::small), n);
@@ -122,70 +107,60 @@ Reached reached(std::uint64_t p, const StagePlan& bounds) {
     return beyond_b1 == 0 ? Reached::stage1 : Reached::stage2;
 }
 
-// p - 1 on its own, and p - 1 climbing beside the first large curve, which must find the same.
-const std::array<PMinus1Result (*)(std::uint64_t, PMinus1Reach), 2> p_minus_1_runs = {
-    p_minus_1, [](std::uint64_t n, PMinus1Reach reach) {
-        return ecm_beside_p_minus_1(n, EcmReach::large, reach).p_minus_1;
-    }};
-
 TEST(PMinus1, FindsExactlyThePrimesItsBoundsReach) {
-    for (const auto run : p_minus_1_runs) {
-        for (const PMinus1Reach reach :
-             {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
-            const StagePlan& bounds = p_minus_1_plan(reach);
-            // A prime whose p - 1 has a factor far beyond B2, so that p - 1 never finds it; with
-            // the primes below, the products lie on both sides of 2^62.
-            std::mt19937_64 random(static_cast<unsigned>(reach) + 7);
-            std::uint64_t hidden = 0;
-            while (hidden == 0) {
-                // A safe prime: the order of 2 is a multiple of the prime (q - 1) / 2.
-                if (const std::uint64_t q = oracle::random_prime(random, 36);
-                    oracle::is_prime_reference((q - 1) / 2)) {
-                    hidden = q;
-                }
+    for (const PMinus1Reach reach :
+         {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
+        const StagePlan& bounds = p_minus_1_plan(reach);
+        // A prime whose p - 1 has a factor far beyond B2, so that p - 1 never finds it; with
+        // the primes below, the products lie on both sides of 2^62.
+        std::mt19937_64 random(static_cast<unsigned>(reach) + 7);
+        std::uint64_t hidden = 0;
+        while (hidden == 0) {
+            // A safe prime: the order of 2 is a multiple of the prime (q - 1) / 2.
+            if (const std::uint64_t q = oracle::random_prime(random, 36);
+                oracle::is_prime_reference((q - 1) / 2)) {
+                hidden = q;
             }
-            ASSERT_EQ(reached(hidden, bounds), Reached::never);
-
-            int seen[3] = {0, 0, 0};
-            for (int i = 0; i < 3000 && (seen[0] < 5 || seen[1] < 5 || seen[2] < 5); ++i) {
-                const std::uint64_t p =
-                    oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
-                const Reached how = reached(p, bounds);
-                const PMinus1Result found = run(p * hidden, reach);
-                switch (how) {
-                    case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
-                        EXPECT_EQ(found.divisor, p) << p;
-                        EXPECT_FALSE(found.both_stages) << p;
-                        break;
-                    case Reached::stage2:
-                        EXPECT_EQ(found.divisor, p) << p;
-                        EXPECT_TRUE(found.both_stages) << p;
-                        break;
-                    case Reached::never:
-                        // Stage 2 compares g D - j and g D + j together, so it can reach a little
-                        // past the bounds; finding p is then a bonus, anything else a fault.
-                        EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
-                        break;
-                }
-                ++seen[static_cast<int>(how)];
-            }
-            EXPECT_GE(seen[0], 5);
-            EXPECT_GE(seen[1], 5);
-            EXPECT_GE(seen[2], 5);
         }
+        ASSERT_EQ(reached(hidden, bounds), Reached::never);
+
+        int seen[3] = {0, 0, 0};
+        for (int i = 0; i < 3000 && (seen[0] < 5 || seen[1] < 5 || seen[2] < 5); ++i) {
+            const std::uint64_t p =
+                oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
+            const Reached how = reached(p, bounds);
+            const PMinus1Result found = p_minus_1(p * hidden, reach);
+            switch (how) {
+                case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
+                    EXPECT_EQ(found.divisor, p) << p;
+                    EXPECT_FALSE(found.both_stages) << p;
+                    break;
+                case Reached::stage2:
+                    EXPECT_EQ(found.divisor, p) << p;
+                    EXPECT_TRUE(found.both_stages) << p;
+                    break;
+                case Reached::never:
+                    // Stage 2 compares g D - j and g D + j together, so it can reach a little
+                    // past the bounds; finding p is then a bonus, anything else a fault.
+                    EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
+                    break;
+            }
+            ++seen[static_cast<int>(how)];
+        }
+        EXPECT_GE(seen[0], 5);
+        EXPECT_GE(seen[1], 5);
+        EXPECT_GE(seen[2], 5);
     }
 }
 
 TEST(PMinus1, TwoPrimesFoundTogetherTellNothing) {
     // 1051 - 1 = 2 3 5^2 7 and 1201 - 1 = 2^4 3 5^2: stage 1 of every reach finds both.
     ASSERT_TRUE(oracle::is_prime_reference(1051) && oracle::is_prime_reference(1201));
-    for (const auto run : p_minus_1_runs) {
-        for (const PMinus1Reach reach :
-             {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
-            const PMinus1Result found = run(1051ULL * 1201ULL, reach);
-            EXPECT_EQ(found.divisor, 0U);
-            EXPECT_FALSE(found.both_stages);
-        }
+    for (const PMinus1Reach reach :
+         {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
+        const PMinus1Result found = p_minus_1(1051ULL * 1201ULL, reach);
+        EXPECT_EQ(found.divisor, 0U);
+        EXPECT_FALSE(found.both_stages);
     }
 }
 

@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "factor/edwards.hpp"
-#include "factor/p_minus_1_stages.hpp"
 #include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
@@ -196,10 +195,8 @@ struct Stage1Outcome {
     Point q{};
 };
 
-// beside climbs over the curve's stage 1, evenly.
 template <typename Arithmetic>
-Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan,
-                     PowerOfTwoLadder<Arithmetic>& beside) noexcept {
+Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan) noexcept {
     const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
@@ -247,43 +244,24 @@ Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan&
     const std::uint64_t edwards_d =
         mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
     const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
-    const std::size_t digits = plan.digits.size();
-    const ExtendedPoint kp =
-        edwards.stage1(x, y, plan.digits, beside, (beside.bits_left() + digits - 1) / digits);
+    const ExtendedPoint kp = edwards.stage1(x, y, plan.digits);
     // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
     return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
 }
 
-// The curves on n, with p - 1 at p_minus_1_plan first when that is not null: its stage 1
-// climbs beside the first curve's, and the rest of it runs before the curve's stage 2.
 template <typename Arithmetic>
-CurvesAndPMinus1 ecm_in(const StagePlan& plan, const Arithmetic& mod,
-                        const StagePlan* p_minus_1_plan) noexcept {
+std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
-    CurvesAndPMinus1 found{};
-    PowerOfTwoLadder ladder(mod, p_minus_1_plan != nullptr ? p_minus_1_plan->multiplier
-                                                           : std::span<const std::uint64_t>{});
     SigmaFamily family(mod);
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         Sigma sigma{};
-        const std::uint64_t stuck = family.next(sigma);
-        const Stage1Outcome outcome =
-            stuck == 0 ? stage1(mod, sigma, plan, ladder) : Stage1Outcome{};
-        if (curve_number == 0 && p_minus_1_plan != nullptr) {
-            ladder.climb(ladder.bits_left());
-            found.p_minus_1 = p_minus_1_from_stage1(mod, *p_minus_1_plan, ladder.value());
-            if (found.p_minus_1.divisor != 0) {
-                return found;
-            }
+        if (const std::uint64_t d = family.next(sigma); d != 0) {
+            return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
         }
-        if (stuck != 0) {
-            found.curves = stuck != n ? stuck : 0;  // n: stuck modulo every prime at once
-            return found;
-        }
+        const Stage1Outcome outcome = stage1(mod, sigma, plan);
         if (outcome.shared != 0) {  // a denominator of the setup shares a factor with n
             if (const std::uint64_t d = gcd(outcome.shared, n); d != n) {
-                found.curves = d;
-                return found;
+                return d;
             }
             continue;
         }
@@ -297,11 +275,10 @@ CurvesAndPMinus1 ecm_in(const StagePlan& plan, const Arithmetic& mod,
             d = gcd(stage2_product(plan, mod, curve, outcome.q), n);
         }
         if (d != 1 && d != n) {
-            found.curves = d;
-            return found;
+            return d;
         }
     }
-    return found;
+    return 0;
 }
 
 template <typename Arithmetic>
@@ -314,8 +291,7 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             return {d, 0, 0};
         }
     }
-    PowerOfTwoLadder nothing_beside(mod, {});
-    const Stage1Outcome outcome = stage1(mod, sigma, plan, nothing_beside);
+    const Stage1Outcome outcome = stage1(mod, sigma, plan);
     if (outcome.shared != 0) {
         return {outcome.shared, 0, 0};
     }
@@ -324,10 +300,9 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-CurvesAndPMinus1 ecm_to(const StagePlan& plan, std::uint64_t n,
-                        const StagePlan* p_minus_1_plan) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_in(plan, LazyMontgomery(n), p_minus_1_plan)
-                                          : ecm_in(plan, Montgomery(n), p_minus_1_plan);
+std::uint64_t ecm_to(const StagePlan& plan, std::uint64_t n) noexcept {
+    return n < LazyMontgomery::lazy_limit ? ecm_in(plan, LazyMontgomery(n))
+                                          : ecm_in(plan, Montgomery(n));
 }
 
 CurveTrace trace_to(const StagePlan& plan, std::uint64_t n, std::uint64_t curve_number,
@@ -349,14 +324,7 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
     return ecm_large_plan;
 }
 
-std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    return ecm_to(ecm_plan(reach), n, nullptr).curves;
-}
-
-CurvesAndPMinus1 ecm_beside_p_minus_1(std::uint64_t n, EcmReach reach,
-                                      PMinus1Reach p_minus_1_reach) noexcept {
-    return ecm_to(ecm_plan(reach), n, &p_minus_1_plan(p_minus_1_reach));
-}
+std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept { return ecm_to(ecm_plan(reach), n); }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {

@@ -27,11 +27,6 @@ struct ExtendedPoint {
     std::uint64_t t;
 };
 
-/// Work that climbs beside stage 1, a few steps after each digit: here, none.
-struct NothingBeside {
-    void climb(std::size_t /*steps*/) noexcept {}
-};
-
 /// -x^2 + y^2 = 1 + d x^2 y^2 modulo n, given 2d in Montgomery form.
 template <typename Arithmetic>
 class EdwardsCurve {
@@ -75,12 +70,9 @@ public:
 
     /// k (x, y) for k given by its width-4 signed digits (StagePlan::digits); x, y affine, in
     /// Montgomery form. When the table's inversion meets a factor of n, returns (0 : 0 : z), z
-    /// the value that shares it. After each digit, beside climbs steps_per_digit steps: a
-    /// chain of its own that fills the time the curve's products leave over.
-    template <typename Beside = NothingBeside>
+    /// the value that shares it.
     [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y,
-                                       std::span<const std::int16_t> digits, Beside&& beside = {},
-                                       std::size_t steps_per_digit = 0) const noexcept;
+                                       std::span<const std::int16_t> digits) const noexcept;
 
 private:
     template <bool WithT>
@@ -99,11 +91,8 @@ private:
 };
 
 template <typename Arithmetic>
-template <typename Beside>
-ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y,
-                                               std::span<const std::int16_t> digits,
-                                               Beside&& beside,
-                                               std::size_t steps_per_digit) const noexcept {
+ExtendedPoint EdwardsCurve<Arithmetic>::stage1(
+    std::uint64_t x, std::uint64_t y, std::span<const std::int16_t> digits) const noexcept {
     // The odd multiples P, 3P, 5P, 7P, brought to Z = 1 by one inversion (3 products a point).
     const ExtendedPoint p1{x, y, mod_.one(), mod_.mul(x, y)};
     const ExtendedPoint p2 = twice<true>(p1);
@@ -147,7 +136,6 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(std::uint64_t x, std::uint64_t y,
             const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
             q = plus_affine(twice<true>(q), entry[0], entry[1], entry[2]);
         }
-        beside.climb(steps_per_digit);
     }
     return q;
 }

@@ -37,17 +37,14 @@ constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
 
-// Whether p - 1 at the given reach can still split piece.x.
-bool p_minus_1_may_split(const Piece& piece, PMinus1Reach reach) noexcept {
+// Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
+// run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
+std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) noexcept {
     const int level = static_cast<int>(reach);
-    return level >= piece.pm1_from && level < piece.pm1_below;
-}
-
-// Records what a run of p - 1 at the given reach showed about the primes of the quotient (in
-// piece) and of the divisor (in divisor), and returns the divisor it found.
-std::uint64_t record_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
-                               PMinus1Result found) noexcept {
-    const int level = static_cast<int>(reach);
+    if (level < piece.pm1_from || level >= piece.pm1_below) {
+        return 0;
+    }
+    const PMinus1Result found = p_minus_1(piece.x, reach);
     divisor = piece;
     if (found.divisor != 0) {
         divisor.pm1_below = level;  // every prime of the divisor turned up at this reach
@@ -56,13 +53,6 @@ std::uint64_t record_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
         piece.pm1_from = level + 1;
     }
     return found.divisor;
-}
-
-// Runs p - 1 on piece.x at the given reach, when it can still split it, and records the run.
-std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) noexcept {
-    return p_minus_1_may_split(piece, reach)
-               ? record_p_minus_1(piece, divisor, reach, p_minus_1(piece.x, reach))
-               : 0;
 }
 
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
@@ -98,14 +88,10 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
         (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
         return d;
     }
-    if (p_minus_1_may_split(piece, PMinus1Reach::large)) {
-        const CurvesAndPMinus1 found =
-            ecm_beside_p_minus_1(x, EcmReach::large, PMinus1Reach::large);
-        if ((d = record_p_minus_1(piece, divisor, PMinus1Reach::large, found.p_minus_1)) != 0 ||
-            (d = found.curves) != 0) {
-            return d;
-        }
-    } else if ((d = ecm(x, EcmReach::large)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {
+        return d;
+    }
+    if ((d = ecm(x, EcmReach::large)) != 0) {
         return d;
     }
     return pollard_brent(x);

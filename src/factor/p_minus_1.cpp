@@ -1,14 +1,25 @@
-// Pollard's p - 1 method, with the pairing stage 2 that the elliptic curves use (the stages
-// are in p_minus_1_stages.hpp). A squaring costs a tenth of a curve's ladder
+// Pollard's p - 1 method, with the pairing stage 2 that the elliptic curves use.
+//
+// J. M. Pollard, "Theorems on factorization and primality testing", Proc. Cambridge Philos.
+// Soc. 76 (1974); P. L. Montgomery, "Speeding the Pollard and elliptic curve methods of
+// factorization", Math. Comp. 48 (1987). Stage 1 computes x = 2^k, and p divides x - 1 when
+// p - 1 divides k. Stage 2 works with V_m = x^m + x^-m, for which
+// V_a - V_b = x^-a (x^(a+b) - 1)(x^(a-b) - 1) x^-b: one comparison of V_gD with V_j finds p
+// when x has order g D + j or g D - j modulo p. A squaring costs a tenth of a curve's ladder
 // step, so the large reach costs about one curve while reaching B1 five times as far. A
 // reach finds a prime p at once or never: each runs at most once on a number, before the
 // curves.
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
 
-#include "factor/p_minus_1_stages.hpp"
 #include "factor/plans.hpp"
 #include "factor/split.hpp"
 #include "factor/stages.hpp"
+#include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 
 namespace tricount::detail {
@@ -17,9 +28,78 @@ namespace {
 
 template <typename Arithmetic>
 PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcept {
-    PowerOfTwoLadder ladder(mod, plan.multiplier);
-    ladder.climb(ladder.bits_left());
-    return p_minus_1_from_stage1(mod, plan, ladder.value());
+    const std::uint64_t n = mod.modulus();
+
+    // Stage 1, left to right from the top bit of k: multiplying by the base 2 is a doubling.
+    const std::span<const std::uint64_t> k = plan.multiplier;
+    std::uint64_t x = mod.add(mod.one(), mod.one());
+    const std::uint64_t top = k.back();
+    for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
+        x = mod.square(x);
+        if (((top >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            x = mod.add(x, x);
+        }
+    }
+    for (std::size_t w = k.size() - 1; w-- != 0;) {
+        for (int bit = 63; bit >= 0; --bit) {
+            x = mod.square(x);
+            if (((k[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                x = mod.add(x, x);
+            }
+        }
+    }
+    // x - 1 in form is (x - 1) R, which shares with n the factors x - 1 does.
+    if (const std::uint64_t d = gcd(mod.sub(x, mod.one()), n); d != 1) {
+        return {d == n ? 0 : d, false};  // n: every prime at once, which tells nothing
+    }
+
+    // Stage 2. x is a power of 2, so a unit modulo the odd n.
+    const std::uint64_t two = mod.add(mod.one(), mod.one());
+    const std::uint64_t v1 = mod.add(x, mod.to_form(inverse_mod(mod.from_form(x), n)));
+    const std::uint64_t v2 = mod.sub(mod.square(v1), two);
+
+    // The babies V_j, stepping over the odd j: V_(j+2) = V_j V_2 - V_(j-2), V_(-1) = V_1.
+    std::array<std::uint64_t, max_babies> babies;  // only those of the plan are read
+    std::uint64_t previous = v1;
+    std::uint64_t current = v1;
+    for (std::uint32_t j = 1, b = 0; b < plan.babies.size(); j += 2) {
+        if (j == plan.babies[b]) {
+            babies[b++] = current;
+        }
+        previous = std::exchange(current, mod.sub(mod.mul(current, v2), previous));
+    }
+
+    // V_D by the ladder (V_m, V_(m+1)), V_2m = V_m^2 - 2 and V_(2m+1) = V_m V_(m+1) - V_1;
+    // then the giants, V_((g+1)D) = V_gD V_D - V_((g-1)D) from V_0 = 2.
+    const std::uint32_t giant_step = plan.giant_step;
+    std::uint64_t low = v1;
+    std::uint64_t high = v2;
+    for (int bit = 30 - std::countl_zero(giant_step); bit >= 0; --bit) {
+        const std::uint64_t middle = mod.sub(mod.mul(low, high), v1);
+        if (((giant_step >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            low = middle;
+            high = mod.sub(mod.square(high), two);
+        } else {
+            high = middle;
+            low = mod.sub(mod.square(low), two);
+        }
+    }
+    const std::uint64_t v_d = low;
+    std::array<std::uint64_t, max_giants> giants;  // V_gD for g from the first giant on
+    std::uint64_t giant_before = two;
+    std::uint64_t giant = v_d;
+    const std::size_t first_giant = plan.first_giant();
+    for (std::size_t g = 1; g < first_giant + plan.giant_count(); ++g) {
+        if (g >= first_giant) {
+            giants[g - first_giant] = giant;
+        }
+        giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
+    }
+    const std::uint64_t product = product_of(mod, plan.pairs, [&](const Stage2Pair pair) {
+        return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
+    });
+    const std::uint64_t d = gcd(product, n);
+    return {d == 1 || d == n ? 0 : d, d != n};
 }
 
 }  // namespace

@@ -40,19 +40,6 @@ enum class EcmReach { small, large };
 /// curve method.
 [[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
 
-/// What ecm_beside_p_minus_1() found: p - 1's result, and when p - 1 found nothing, the
-/// divisor the curves found, or 0.
-struct CurvesAndPMinus1 {
-    PMinus1Result p_minus_1{0, false};
-    std::uint64_t curves = 0;
-};
-
-/// p_minus_1(n, p_minus_1_reach) and, when that finds nothing, ecm(n, reach): the same
-/// results, sooner. p - 1's stage 1 is one chain of squarings, each waiting on the last, and
-/// it climbs beside the first curve's stage 1, which keeps the multiplier busy meanwhile.
-[[nodiscard]] CurvesAndPMinus1 ecm_beside_p_minus_1(std::uint64_t n, EcmReach reach,
-                                                    PMinus1Reach p_minus_1_reach) noexcept;
-
 /// One curve of ecm() taken apart, for the tests: a value for each stage whose gcd with n is
 /// the product of the primes of n found by then. The setup's is 1, or the product of its
 /// denominators, or the divisor that stopped the family; stage 1's is the Z of its point on
