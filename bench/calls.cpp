@@ -3,7 +3,8 @@
 // --tool=callgrind --collect-atstart=no --combine-dumps=yes, as bench/calls.sh does, for
 // percentiles over thousands of divisors where whole-process counts would be too slow.
 //
-//   tricount_calls FAMILY      a family of bench/cases.hpp, or many_two_primes_of_32_bits
+//   tricount_calls FAMILY      a family of bench/cases.hpp, many_two_primes_of_32_bits (3,000)
+//                              or many_two_primes_of_32_bits_15000
 #include <valgrind/callgrind.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     std::vector<tricount::bench::Family> families = tricount::bench::families();
     families.push_back(tricount::bench::many_two_primes_of_32_bits());
+    families.push_back(tricount::bench::many_two_primes_of_32_bits(15000));
     for (const tricount::bench::Family& family : families) {
         if (family.name != argv[1]) {
             continue;

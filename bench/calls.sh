@@ -3,7 +3,8 @@
 # collecting only inside each call): the median, the 90th, 99th and 99.9th percentiles (by
 # nearest rank) and the worst.
 #
-#   bench/calls.sh [FAMILY]     default: many_two_primes_of_32_bits, 3,000 divisors
+#   bench/calls.sh [FAMILY]     default: many_two_primes_of_32_bits, 3,000 divisors;
+#                               many_two_primes_of_32_bits_15000 for 15,000 (a minute)
 # About ten seconds once the bench preset is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."

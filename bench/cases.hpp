@@ -2,6 +2,7 @@
 // divisors, drawn from a fixed seed so every run measures the same numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -113,11 +114,14 @@ inline std::vector<Family> families() {
 }
 
 /// Products of two distinct 32-bit primes, enough of them for the 99.9th percentile of the
-/// cost of a call (bench/calls.sh); from a seed of their own.
-inline Family many_two_primes_of_32_bits() {
+/// cost of a call (bench/calls.sh); from a seed of their own, so that the 3,000 are the first
+/// of the 15,000.
+inline Family many_two_primes_of_32_bits(std::size_t count = 3000) {
     std::mt19937_64 random(32032);
-    Family many{"many_two_primes_of_32_bits", {}};
-    while (many.divisors.size() < 3000) {
+    Family many{count == 3000 ? "many_two_primes_of_32_bits"
+                              : "many_two_primes_of_32_bits_" + std::to_string(count),
+                {}};
+    while (many.divisors.size() < count) {
         const std::uint64_t p = random_prime(random, 32);
         const std::uint64_t q = random_prime(random, 32);
         if (p != q) {
