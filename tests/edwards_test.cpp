@@ -111,9 +111,9 @@ void expect_stage1_matches_double_and_add(const StagePlan& plan, std::uint64_t p
     }
 
     const Arithmetic mod(p);
-    const EdwardsCurve<Arithmetic> curve(mod, mod.to_form(oracle::addmod(d, d, p)));
-    const ExtendedPoint result =
-        curve.stage1(mod.to_form(point.x), mod.to_form(point.y), plan.digits);
+    const EdwardsCurve<Arithmetic> curve(mod);
+    const ExtendedPoint result = curve.stage1(mod.to_form(point.x), mod.to_form(point.y),
+                                              mod.to_form(oracle::addmod(d, d, p)), plan.digits);
     const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result.z), p);
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.x), z_inverse, p), expected.x) << p;
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.y), z_inverse, p), expected.y) << p;

@@ -197,7 +197,6 @@ struct Stage1Outcome {
 
 template <typename Arithmetic>
 Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan) noexcept {
-    const std::uint64_t n = mod.modulus();
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
     const std::uint64_t sixteen = mod.to_form(16);
@@ -224,27 +223,29 @@ Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan&
     const std::uint64_t c_denominator =
         mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
                 mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
-    // One inversion for the four denominators (Montgomery's trick).
-    const std::array<std::uint64_t, 4> denominators = {a24_denominator, mod.mul(c_denominator, v3),
-                                                       mod.add(u3, v3), a24_numerator};
-    const std::uint64_t first_two = mod.mul(denominators[0], denominators[1]);
-    const std::uint64_t first_three = mod.mul(first_two, denominators[2]);
-    const std::uint64_t all = mod.from_form(mod.mul(first_three, denominators[3]));
-    const std::uint64_t plain_inverse = inverse_mod(all, n);
-    if (plain_inverse == 0) {
-        return {all};
+    // The point projective, (x : y : 1) = (A D : C B : B D : A C) for x = A / B, y = C / D;
+    // its odd multiples for stage 1's table do not read d, so one inversion serves a24, d and
+    // the table (Montgomery's trick).
+    const EdwardsCurve<Arithmetic> edwards(mod);
+    const std::uint64_t x_numerator = mod.mul(c_numerator, u3);
+    const std::uint64_t x_denominator = mod.mul(c_denominator, v3);
+    const std::uint64_t y_numerator = mod.sub(u3, v3);
+    const std::uint64_t y_denominator = mod.add(u3, v3);
+    const std::array<ExtendedPoint, 4> odd = edwards.odd_multiples(
+        {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
+         mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)});
+    std::array<std::uint64_t, 6> inverses = {a24_denominator, a24_numerator, odd[0].z,
+                                             odd[1].z,        odd[2].z,      odd[3].z};
+    if (const std::uint64_t shared = invert_all(mod, inverses, inverses.size()); shared != 0) {
+        return {mod.from_form(shared)};
     }
-    const std::uint64_t inverse_all = mod.to_form(plain_inverse);
-    const std::uint64_t inverse_first_three = mod.mul(inverse_all, denominators[3]);
-    const std::uint64_t inverse_first_two = mod.mul(inverse_first_three, denominators[2]);
-    const std::uint64_t a24 = mod.mul(a24_numerator, mod.mul(inverse_first_two, denominators[1]));
-    const std::uint64_t x =
-        mod.mul(mod.mul(c_numerator, u3), mod.mul(inverse_first_two, denominators[0]));
-    const std::uint64_t y = mod.mul(mod.sub(u3, v3), mod.mul(inverse_first_three, first_two));
-    const std::uint64_t edwards_d =
-        mod.mul(mod.sub(a24_denominator, a24_numerator), mod.mul(inverse_all, first_three));
-    const EdwardsCurve<Arithmetic> edwards(mod, mod.add(edwards_d, edwards_d));
-    const ExtendedPoint kp = edwards.stage1(x, y, plan.digits);
+    const std::uint64_t a24 = mod.mul(a24_numerator, inverses[0]);
+    const std::uint64_t edwards_d = mod.mul(mod.sub(a24_denominator, a24_numerator), inverses[1]);
+    std::array<AffinePoint, 4> affine{};
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        affine[i] = {mod.mul(odd[i].x, inverses[2 + i]), mod.mul(odd[i].y, inverses[2 + i])};
+    }
+    const ExtendedPoint kp = edwards.multiply(affine, mod.add(edwards_d, edwards_d), plan.digits);
     // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
     return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
 }

@@ -5,8 +5,10 @@
 // a doubling costs 4 squarings and 3 products (4 with T, which only an addition reads) and
 // adding an affine point 6 products. With the multiplier in signed digits of width 4, one
 // digit in five is nonzero, so a bit costs about 8.4 products against 10 on Montgomery's
-// ladder. The curve is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with
-// -1 = (A + 2) / B and d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
+// ladder. The table of P, 3P, 5P, 7P is built by the same paper's dedicated addition, which
+// does not read d, so the setup brings it to Z = 1 with the inversion that gives d. The curve
+// is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with -1 = (A + 2) / B and
+// d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
 #pragma once
 
 #include <array>
@@ -27,11 +29,18 @@ struct ExtendedPoint {
     std::uint64_t t;
 };
 
-/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n, given 2d in Montgomery form.
+/// A point with Z = 1, in Montgomery form.
+struct AffinePoint {
+    std::uint64_t x;
+    std::uint64_t y;
+};
+
+/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n. Only the table of stage 1 reads d, so the curve's
+/// arithmetic and the odd multiples of its start point need not wait on it.
 template <typename Arithmetic>
 class EdwardsCurve {
 public:
-    EdwardsCurve(const Arithmetic& mod, std::uint64_t two_d) noexcept : mod_(mod), two_d_(two_d) {}
+    explicit EdwardsCurve(const Arithmetic& mod) noexcept : mod_(mod) {}
 
     /// 2P, with T when WithT.
     template <bool WithT>
@@ -56,49 +65,84 @@ public:
         const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), q_y_minus_x);
         const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), q_y_plus_x);
         const std::uint64_t c = mod_.mul(p.t, q_two_d_t);
-        return finish<false>(a, b, c, mod_.add(p.z, p.z));
+        const std::uint64_t z = mod_.add(p.z, p.z);
+        const std::uint64_t e = mod_.sub(b, a);
+        const std::uint64_t f = mod_.sub(z, c);
+        const std::uint64_t g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), 0};
     }
 
-    /// P + Q, both with T, and the sum with T.
-    [[nodiscard]] ExtendedPoint plus(ExtendedPoint p, ExtendedPoint q) const noexcept {
-        const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), mod_.sub(q.y, q.x));
-        const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), mod_.add(q.y, q.x));
-        const std::uint64_t c = mod_.mul(mod_.mul(p.t, two_d_), q.t);
-        const std::uint64_t zz = mod_.mul(p.z, q.z);
-        return finish<true>(a, b, c, mod_.add(zz, zz));
+    /// P + Q for P != Q, both with T, and the sum with T, without d: the dedicated addition
+    /// of Hisil, Wong, Carter and Dawson, 9 products.
+    [[nodiscard]] ExtendedPoint plus_other(ExtendedPoint p, ExtendedPoint q) const noexcept {
+        const std::uint64_t a = mod_.mul(p.x, q.x);
+        const std::uint64_t b = mod_.mul(p.y, q.y);
+        const std::uint64_t c = mod_.mul(p.z, q.t);
+        const std::uint64_t d = mod_.mul(p.t, q.z);
+        const std::uint64_t e = mod_.add(d, c);
+        const std::uint64_t f =
+            mod_.sub(mod_.add(mod_.mul(mod_.sub(p.x, p.y), mod_.add(q.x, q.y)), b), a);
+        const std::uint64_t g = mod_.sub(b, a);  // b + a A with a = -1
+        const std::uint64_t h = mod_.sub(d, c);
+        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), mod_.mul(e, h)};
     }
 
-    /// k (x, y) for k given by its width-4 signed digits (StagePlan::digits); x, y affine, in
-    /// Montgomery form. When the table's inversion meets a factor of n, returns (0 : 0 : z), z
-    /// the value that shares it.
-    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y,
+    /// P, 3P, 5P, 7P, the multiples stage 1's table holds, in extended coordinates.
+    [[nodiscard]] std::array<ExtendedPoint, 4> odd_multiples(ExtendedPoint p) const noexcept {
+        const ExtendedPoint p2 = twice<true>(p);
+        std::array<ExtendedPoint, 4> odd{p, plus_other(p2, p), {}, {}};
+        odd[2] = plus_other(odd[1], p2);
+        odd[3] = plus_other(odd[2], p2);
+        return odd;
+    }
+
+    /// k P for k given by its width-4 signed digits (StagePlan::digits), from the odd multiples
+    /// of P (odd_multiples) brought to Z = 1, and 2d.
+    [[nodiscard]] ExtendedPoint multiply(const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
+                                         std::span<const std::int16_t> digits) const noexcept;
+
+    /// k (x, y) for k given by its digits; x, y affine, 2d, all in Montgomery form. When the
+    /// table's inversion meets a factor of n, returns (0 : 0 : z), z the value that shares it.
+    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y, std::uint64_t two_d,
                                        std::span<const std::int16_t> digits) const noexcept;
 
 private:
-    template <bool WithT>
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint finish(std::uint64_t a, std::uint64_t b,
-                                                              std::uint64_t c,
-                                                              std::uint64_t d) const noexcept {
-        const std::uint64_t e = mod_.sub(b, a);
-        const std::uint64_t f = mod_.sub(d, c);
-        const std::uint64_t g = mod_.add(d, c);
-        const std::uint64_t h = mod_.add(b, a);
-        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), WithT ? mod_.mul(e, h) : 0};
-    }
-
     const Arithmetic& mod_;
-    std::uint64_t two_d_;
 };
 
 template <typename Arithmetic>
+ExtendedPoint EdwardsCurve<Arithmetic>::multiply(
+    const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
+    std::span<const std::int16_t> digits) const noexcept {
+    // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
+    std::array<std::array<std::uint64_t, 3>, 8> table{};
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        const std::uint64_t two_d_t = mod_.mul(two_d, mod_.mul(odd[i].x, odd[i].y));
+        const std::uint64_t y_minus_x = mod_.sub(odd[i].y, odd[i].x);
+        const std::uint64_t y_plus_x = mod_.add(odd[i].y, odd[i].x);
+        table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
+        table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+    }
+    const AffinePoint& top = odd[static_cast<std::size_t>(digits.back() / 2)];
+    ExtendedPoint q{top.x, top.y, mod_.one(), 0};
+    for (std::size_t i = digits.size() - 1; i-- != 0;) {
+        const int digit = digits[i];
+        if (digit == 0) {
+            q = twice<false>(q);
+        } else {
+            const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
+            q = plus_affine(twice<true>(q), entry[0], entry[1], entry[2]);
+        }
+    }
+    return q;
+}
+
+template <typename Arithmetic>
 ExtendedPoint EdwardsCurve<Arithmetic>::stage1(
-    std::uint64_t x, std::uint64_t y, std::span<const std::int16_t> digits) const noexcept {
-    // The odd multiples P, 3P, 5P, 7P, brought to Z = 1 by one inversion (3 products a point).
-    const ExtendedPoint p1{x, y, mod_.one(), mod_.mul(x, y)};
-    const ExtendedPoint p2 = twice<true>(p1);
-    std::array<ExtendedPoint, 4> odd{p1, plus(p2, p1), {}, {}};
-    odd[2] = plus(odd[1], p2);
-    odd[3] = plus(odd[2], p2);
+    std::uint64_t x, std::uint64_t y, std::uint64_t two_d,
+    std::span<const std::int16_t> digits) const noexcept {
+    // 3P, 5P, 7P brought to Z = 1 by one inversion (3 products a point).
+    const std::array<ExtendedPoint, 4> odd = odd_multiples({x, y, mod_.one(), mod_.mul(x, y)});
     const std::uint64_t z35 = mod_.mul(odd[1].z, odd[2].z);
     const std::uint64_t z357 = mod_.mul(z35, odd[3].z);
     const std::uint64_t plain = inverse_mod(mod_.from_form(z357), mod_.modulus());
@@ -110,34 +154,11 @@ ExtendedPoint EdwardsCurve<Arithmetic>::stage1(
     const std::array<std::uint64_t, 4> z_inverse = {mod_.one(), mod_.mul(inverse35, odd[2].z),
                                                     mod_.mul(inverse35, odd[1].z),
                                                     mod_.mul(inverse357, z35)};
-    // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
-    std::array<std::array<std::uint64_t, 3>, 8> table{};
-    std::array<std::uint64_t, 2> top{};
-    const int top_digit = digits.back();
+    std::array<AffinePoint, 4> affine{};
     for (std::size_t i = 0; i < odd.size(); ++i) {
-        const std::uint64_t xi = mod_.mul(odd[i].x, z_inverse[i]);
-        const std::uint64_t yi = mod_.mul(odd[i].y, z_inverse[i]);
-        const std::uint64_t two_d_t = mod_.mul(two_d_, mod_.mul(xi, yi));
-        const std::uint64_t y_minus_x = mod_.sub(yi, xi);
-        const std::uint64_t y_plus_x = mod_.add(yi, xi);
-        table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
-        table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
-        if (static_cast<int>(2 * i + 1) == top_digit) {
-            top = {xi, yi};
-        }
+        affine[i] = {mod_.mul(odd[i].x, z_inverse[i]), mod_.mul(odd[i].y, z_inverse[i])};
     }
-
-    ExtendedPoint q{top[0], top[1], mod_.one(), 0};
-    for (std::size_t i = digits.size() - 1; i-- != 0;) {
-        const int digit = digits[i];
-        if (digit == 0) {
-            q = twice<false>(q);
-        } else {
-            const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
-            q = plus_affine(twice<true>(q), entry[0], entry[1], entry[2]);
-        }
-    }
-    return q;
+    return multiply(affine, two_d, digits);
 }
 
 }  // namespace tricount::detail
