@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
+#include "factor/split.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
 
@@ -86,19 +88,55 @@ TEST(SigmaFamily, EverySigmaMakesTheQuarticASquareAndNoneRepeats) {
     }
 }
 
-TEST(SigmaFamily, AChordWithoutAnInverseShowsTheFactor) {
-    // Modulo the small prime the multiples of P run round a group of about 1,031 points, so the
-    // chord from (ord - 1)P to P is vertical there long before it is modulo the large one.
+// Modulo the small prime the multiples of P run round a group of about 1,031 points, so they
+// reach infinity there long before they do modulo the large one. That sigma is 5 or -3 modulo
+// the small prime, a curve whose setup shows it, and a proper one modulo the large prime.
+TEST(SigmaFamily, AMultipleAtInfinityModuloOnePrimeShowsThatPrimeAlone) {
     const std::uint64_t small = 1031;
     const std::uint64_t large = 4294967291ULL;
-    const Montgomery mod(small * large);
+    const std::uint64_t n = small * large;
+    const Montgomery mod(n);
     SigmaFamily family(mod);
-    std::uint64_t found = 0;
-    for (int i = 0; i < 3000 && found == 0; ++i) {
+    std::uint64_t at_infinity = 0;
+    for (std::uint64_t i = 0; i < 3000 && at_infinity == 0; ++i) {
         Sigma sigma{};
-        found = family.next(sigma);
+        ASSERT_EQ(family.next(sigma), 0U) << i;
+        const std::uint64_t a = mod.from_form(sigma.numerator);
+        const std::uint64_t b = mod.from_form(sigma.denominator);
+        if ((a + 3 * b) % small == 0 || (a + 5 * (small - 1) * b) % small == 0) {  // 5 or -3
+            at_infinity = i;
+            ASSERT_NE(b % large, 0U);
+            const std::uint64_t s =
+                oracle::mulmod(a % large, oracle::inverse_mod_prime(b % large, large), large);
+            const std::uint64_t quartic = oracle::mulmod(
+                oracle::mulmod(oracle::submod(s, 5, large), oracle::addmod(s, 1, large), large),
+                oracle::mulmod(oracle::addmod(s, 3, large),
+                               oracle::submod(oracle::mulmod(3, s, large), 5, large), large),
+                large);
+            EXPECT_EQ(oracle::powmod(quartic, (large - 1) / 2, large), 1U);
+        }
     }
-    EXPECT_EQ(found, small);
+    ASSERT_NE(at_infinity, 0U);
+    const CurveTrace trace = ecm_curve_trace(n, EcmReach::large, at_infinity, true);
+    EXPECT_EQ(std::gcd(trace.setup, n), small) << "curve " << at_infinity;
+}
+
+// Modulo a prime alone, the multiples reach infinity, and the family says it is stuck there
+// from then on.
+TEST(SigmaFamily, AMultipleAtInfinityModuloEveryPrimeStopsTheFamily) {
+    const std::uint64_t n = 1031;
+    const Montgomery mod(n);
+    SigmaFamily family(mod);
+    int stuck_at = -1;
+    for (int i = 0; i < 3000; ++i) {
+        Sigma sigma{};
+        const std::uint64_t result = family.next(sigma);
+        if (stuck_at < 0 && result != 0) {
+            stuck_at = i;
+        }
+        EXPECT_EQ(result, stuck_at < 0 ? 0U : n) << i;
+    }
+    EXPECT_GE(stuck_at, 0);
 }
 
 }  // namespace

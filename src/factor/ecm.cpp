@@ -256,8 +256,8 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     SigmaFamily family(mod);
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         Sigma sigma{};
-        if (const std::uint64_t d = family.next(sigma); d != 0) {
-            return d != n ? d : 0;  // n: the family is stuck modulo every prime at once
+        if (family.next(sigma) != 0) {
+            return 0;  // the family is stuck modulo every prime at once
         }
         const Stage1Outcome outcome = stage1(mod, sigma, plan);
         if (outcome.shared != 0) {  // a denominator of the setup shares a factor with n

@@ -19,6 +19,9 @@
 // out modulo n, so the family never runs dry, and sigma stays a fraction: Suyama's formulas
 // are homogeneous in (u, v) and so in sigma's numerator and denominator. With sigma = a / b,
 // the square root of (a - 5b)(a + b)(a + 3b)(3a - 5b) is 480 Y for kP and 224 Y for kP + T.
+// So kP can stay in Jacobian coordinates, X / Z^2 and Y / Z^3, with no inversion: a and b
+// scale by Z^2 and the root by Z^4. Where kP reaches infinity modulo a prime, Z vanishes
+// there, and the curve's setup shows that prime.
 #pragma once
 
 #include <cstdint>
@@ -39,52 +42,64 @@ template <typename Arithmetic>
 class SigmaFamily {
 public:
     explicit SigmaFamily(const Arithmetic& mod) noexcept
-        : mod_(mod), x_(mod.sub(0, mod.to_form(44))), y_(mod.to_form(240)) {}  // 2P
+        : mod_(mod), x_(mod.sub(0, mod.to_form(44))), y_(mod.to_form(240)), z_(mod.one()) {}  // 2P
 
-    /// Sets sigma to the next one and returns 0; or, when the chord to the next multiple has
-    /// no inverse slope modulo n, returns the gcd that showed it (a divisor of n, maybe n).
+    /// Sets sigma to the next one and returns 0; or returns n when the multiples of P have
+    /// reached infinity modulo every prime of n at once, which no later sigma undoes.
     [[nodiscard]] std::uint64_t next(Sigma& sigma) noexcept {
+        if (mod_.from_form(z_) == 0) {
+            return mod_.modulus();
+        }
+        const std::uint64_t zz = mod_.square(z_);
         switch (state_) {
             case State::first:
                 sigma = {mod_.to_form(11), mod_.one(), mod_.to_form(168)};
                 state_ = State::multiple;
                 return 0;
             case State::multiple:
-                sigma = {mod_.add(mod_.mul(mod_.to_form(5), x_), mod_.to_form(480)), x_,
-                         mod_.mul(mod_.to_form(480), y_)};
+                // (5x + 480) / x, scaled by Z^2.
+                sigma = {mod_.add(mod_.mul(mod_.to_form(5), x_), mod_.mul(mod_.to_form(480), zz)),
+                         x_, mod_.mul(mod_.to_form(480), mod_.mul(y_, z_))};
                 state_ = State::translate;
                 return 0;
             case State::translate:
                 break;
         }
-        sigma = {mod_.sub(0, mod_.add(mod_.mul(mod_.to_form(3), x_), mod_.to_form(320))),
-                 mod_.add(x_, mod_.to_form(32)), mod_.mul(mod_.to_form(224), y_)};
+        // -(3x + 320) / (x + 32), scaled by Z^2.
+        sigma = {
+            mod_.sub(0, mod_.add(mod_.mul(mod_.to_form(3), x_), mod_.mul(mod_.to_form(320), zz))),
+            mod_.add(x_, mod_.mul(mod_.to_form(32), zz)),
+            mod_.mul(mod_.to_form(224), mod_.mul(y_, z_))};
         state_ = State::multiple;
-        return add_p();
+        add_p(zz);
+        return 0;
     }
 
 private:
     enum class State { first, multiple, translate };
 
-    // (x, y) becomes (x, y) + P by the chord: slope (y - 2240) / (x - 80).
-    std::uint64_t add_p() noexcept {
-        const std::uint64_t p_x = mod_.to_form(80);
-        const std::uint64_t run = mod_.from_form(mod_.sub(x_, p_x));
-        const std::uint64_t inverse = inverse_mod(run, mod_.modulus());
-        if (inverse == 0) {
-            return gcd(run, mod_.modulus());
-        }
-        const std::uint64_t slope =
-            mod_.mul(mod_.sub(y_, mod_.to_form(2240)), mod_.to_form(inverse));
-        const std::uint64_t x = mod_.sub(mod_.sub(mod_.square(slope), mod_.to_form(284 + 80)), x_);
-        y_ = mod_.sub(mod_.mul(slope, mod_.sub(x_, x)), y_);
+    // kP becomes kP + P by the chord, in Jacobian coordinates; zz = Z^2. With U = 80 Z^2,
+    // H = U - X and R = 2240 Z^3 - Y, the slope is R / (Z H), and on Y^2 = X^3 + 284 X^2 + ...
+    // X' = R^2 - 284 (Z H)^2 - (X + U) H^2, Y' = R (X H^2 - X') - Y H^3, Z' = Z H.
+    void add_p(std::uint64_t zz) noexcept {
+        const std::uint64_t u = mod_.mul(mod_.to_form(80), zz);
+        const std::uint64_t h = mod_.sub(u, x_);
+        const std::uint64_t r = mod_.sub(mod_.mul(mod_.to_form(2240), mod_.mul(zz, z_)), y_);
+        const std::uint64_t hh = mod_.square(h);
+        const std::uint64_t hhh = mod_.mul(hh, h);
+        const std::uint64_t z = mod_.mul(z_, h);
+        const std::uint64_t x =
+            mod_.sub(mod_.sub(mod_.square(r), mod_.mul(mod_.to_form(284), mod_.square(z))),
+                     mod_.mul(mod_.add(x_, u), hh));
+        y_ = mod_.sub(mod_.mul(r, mod_.sub(mod_.mul(x_, hh), x)), mod_.mul(y_, hhh));
         x_ = x;
-        return 0;
+        z_ = z;
     }
 
     const Arithmetic& mod_;
-    std::uint64_t x_;  // the multiple kP, affine
+    std::uint64_t x_;  // the multiple kP, Jacobian
     std::uint64_t y_;
+    std::uint64_t z_;
     State state_ = State::first;
 };
 
