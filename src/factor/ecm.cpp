@@ -187,8 +187,8 @@ std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
 }
 
 // A curve of the family, set up and carried through stage 1: its Montgomery form for stage 2
-// and the stage 1 point on it, or, when a denominator of the setup shares a factor with n,
-// that denominator (plain) in `shared`.
+// and the stage 1 point on it, or, when a denominator of the setup or of stage 1's table
+// shares a factor with n, the product of them all (plain) in `shared`.
 struct Stage1Outcome {
     std::uint64_t shared = 0;
     std::uint64_t a24 = 0;
@@ -223,9 +223,9 @@ Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan&
     const std::uint64_t c_denominator =
         mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
                 mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
-    // The point projective, (x : y : 1) = (A D : C B : B D : A C) for x = A / B, y = C / D;
-    // its odd multiples for stage 1's table do not read d, so one inversion serves a24, d and
-    // the table (Montgomery's trick).
+    // The point in extended coordinates, (X : Y : Z : T) = (A D : C B : B D : A C) for
+    // x = A / B and y = C / D. Its odd multiples for stage 1's table do not read d, so one
+    // inversion serves a24, d and the table (Montgomery's trick).
     const EdwardsCurve<Arithmetic> edwards(mod);
     const std::uint64_t x_numerator = mod.mul(c_numerator, u3);
     const std::uint64_t x_denominator = mod.mul(c_denominator, v3);

@@ -26,8 +26,6 @@
 
 #include <cstdint>
 
-#include "number/arithmetic.hpp"
-
 namespace tricount::detail {
 
 /// sigma = a / b, and w with w^2 = (a - 5b)(a + b)(a + 3b)(3a - 5b), all in Montgomery form.
