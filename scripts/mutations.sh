@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Faults a developer could make, put into a copy of the sources one at a time: the tests must
 # fail on each. A fault that no test notices is a gap in the tests, reported by name. About
-# a minute and a half: a debug build, then one rebuild and test run a fault.
+# two minutes: a debug build, then one rebuild and test run a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +42,21 @@ faults=(
     src/factor/p_minus_1.cpp
     'for (std::size_t w = k.size() - 1; w-- != 0;) {'
     'for (std::size_t w = k.size() - 1; w-- > 1;) {'
+
+    "Baillie-PSW forgets the Lucas half's verdict"
+    src/factor/primality.cpp
+    'return base2.verdict() && lucas.verdict();'
+    'return base2.verdict();'
+
+    "the Lucas ladder with Q = -1 takes Q^(2k+1) for 1"
+    src/factor/primality.cpp
+    'QIsMinusOne ? mod_.sub(0, mod_.one())'
+    'QIsMinusOne ? mod_.one()'
+
+    "the family's sigma forgets to scale 480 by Z^2"
+    src/factor/sigma_family.hpp
+    'mod_.mul(mod_.to_form(480), zz)'
+    'mod_.to_form(480)'
 
     "the count doubles m = 2^63 in 64 bits"
     src/count.cpp
