@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -112,8 +113,19 @@ void expect_stage1_matches_double_and_add(const StagePlan& plan, std::uint64_t p
 
     const Arithmetic mod(p);
     const EdwardsCurve<Arithmetic> curve(mod);
-    const ExtendedPoint result = curve.stage1(mod.to_form(point.x), mod.to_form(point.y),
-                                              mod.to_form(oracle::addmod(d, d, p)), plan.digits);
+    const std::uint64_t x = mod.to_form(point.x);
+    const std::uint64_t y = mod.to_form(point.y);
+    // The odd multiples brought to Z = 1 by the oracle's inverses, as the curve's setup does
+    // by its batch inversion.
+    const std::array<ExtendedPoint, 4> odd = curve.odd_multiples({x, y, mod.one(), mod.mul(x, y)});
+    std::array<AffinePoint, 4> affine{};
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        const std::uint64_t z_inverse =
+            mod.to_form(oracle::inverse_mod_prime(mod.from_form(odd[i].z), p));
+        affine[i] = {mod.mul(odd[i].x, z_inverse), mod.mul(odd[i].y, z_inverse)};
+    }
+    const ExtendedPoint result =
+        curve.multiply(affine, mod.to_form(oracle::addmod(d, d, p)), plan.digits);
     const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result.z), p);
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.x), z_inverse, p), expected.x) << p;
     EXPECT_EQ(oracle::mulmod(mod.from_form(result.y), z_inverse, p), expected.y) << p;

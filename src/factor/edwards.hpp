@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <span>
 
-#include "number/arithmetic.hpp"
 #include "number/compiler.hpp"
 
 namespace tricount::detail {
@@ -101,11 +100,6 @@ public:
     [[nodiscard]] ExtendedPoint multiply(const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
                                          std::span<const std::int16_t> digits) const noexcept;
 
-    /// k (x, y) for k given by its digits; x, y affine, 2d, all in Montgomery form. When the
-    /// table's inversion meets a factor of n, returns (0 : 0 : z), z the value that shares it.
-    [[nodiscard]] ExtendedPoint stage1(std::uint64_t x, std::uint64_t y, std::uint64_t two_d,
-                                       std::span<const std::int16_t> digits) const noexcept;
-
 private:
     const Arithmetic& mod_;
 };
@@ -135,30 +129,6 @@ ExtendedPoint EdwardsCurve<Arithmetic>::multiply(
         }
     }
     return q;
-}
-
-template <typename Arithmetic>
-ExtendedPoint EdwardsCurve<Arithmetic>::stage1(
-    std::uint64_t x, std::uint64_t y, std::uint64_t two_d,
-    std::span<const std::int16_t> digits) const noexcept {
-    // 3P, 5P, 7P brought to Z = 1 by one inversion (3 products a point).
-    const std::array<ExtendedPoint, 4> odd = odd_multiples({x, y, mod_.one(), mod_.mul(x, y)});
-    const std::uint64_t z35 = mod_.mul(odd[1].z, odd[2].z);
-    const std::uint64_t z357 = mod_.mul(z35, odd[3].z);
-    const std::uint64_t plain = inverse_mod(mod_.from_form(z357), mod_.modulus());
-    if (plain == 0) {
-        return {0, 0, z357, 0};
-    }
-    const std::uint64_t inverse357 = mod_.to_form(plain);
-    const std::uint64_t inverse35 = mod_.mul(inverse357, odd[3].z);
-    const std::array<std::uint64_t, 4> z_inverse = {mod_.one(), mod_.mul(inverse35, odd[2].z),
-                                                    mod_.mul(inverse35, odd[1].z),
-                                                    mod_.mul(inverse357, z35)};
-    std::array<AffinePoint, 4> affine{};
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        affine[i] = {mod_.mul(odd[i].x, z_inverse[i]), mod_.mul(odd[i].y, z_inverse[i])};
-    }
-    return multiply(affine, two_d, digits);
 }
 
 }  // namespace tricount::detail
