@@ -5,10 +5,10 @@
 // factorization", Math. Comp. 48 (1987). Stage 1 computes x = 2^k, and p divides x - 1 when
 // p - 1 divides k. Stage 2 works with V_m = x^m + x^-m, for which
 // V_a - V_b = x^-a (x^(a+b) - 1)(x^(a-b) - 1) x^-b: one comparison of V_gD with V_j finds p
-// when x has order g D + j or g D - j modulo p. A squaring costs a tenth of a curve's ladder
-// step, so the large reach costs about one curve while reaching B1 five times as far. A
-// reach finds a prime p at once or never: each runs at most once on a number, before the
-// curves.
+// when x has order g D + j or g D - j modulo p. Stage 1's squarings each wait on the last, so
+// its time is their latency, while stage 2's products are independent and overlap: the large
+// reach, B1 = 400 and B2 = 40 B1, takes less time than one curve. A reach finds a prime p at
+// once or never: each runs at most once on a number, before the curves.
 #include <array>
 #include <bit>
 #include <cstddef>
