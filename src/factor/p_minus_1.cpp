@@ -26,6 +26,17 @@ namespace tricount::detail {
 
 namespace {
 
+// Terms V_m of a Lucas sequence, m stepping by s: V_(m+s) = V_m V_s - V_(m-s).
+struct Progression {
+    std::uint64_t previous;  // V_(m-s)
+    std::uint64_t current;   // V_m
+
+    template <typename Arithmetic>
+    void advance(const Arithmetic& mod, std::uint64_t v_step) noexcept {
+        previous = std::exchange(current, mod.sub(mod.mul(current, v_step), previous));
+    }
+};
+
 template <typename Arithmetic>
 PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcept {
     const std::uint64_t n = mod.modulus();
@@ -58,19 +69,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     const std::uint64_t v1 = mod.add(x, mod.to_form(inverse_mod(mod.from_form(x), n)));
     const std::uint64_t v2 = mod.sub(mod.square(v1), two);
 
-    // The babies V_j, stepping over the odd j: V_(j+2) = V_j V_2 - V_(j-2), V_(-1) = V_1.
-    std::array<std::uint64_t, max_babies> babies;  // only those of the plan are read
-    std::uint64_t previous = v1;
-    std::uint64_t current = v1;
-    for (std::uint32_t j = 1, b = 0; b < plan.babies.size(); j += 2) {
-        if (j == plan.babies[b]) {
-            babies[b++] = current;
-        }
-        previous = std::exchange(current, mod.sub(mod.mul(current, v2), previous));
-    }
-
-    // V_D by the ladder (V_m, V_(m+1)), V_2m = V_m^2 - 2 and V_(2m+1) = V_m V_(m+1) - V_1;
-    // then the giants, V_((g+1)D) = V_gD V_D - V_((g-1)D) from V_0 = 2.
+    // V_D by the ladder (V_m, V_(m+1)), V_2m = V_m^2 - 2 and V_(2m+1) = V_m V_(m+1) - V_1.
     const std::uint32_t giant_step = plan.giant_step;
     std::uint64_t low = v1;
     std::uint64_t high = v2;
@@ -85,15 +84,33 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
         }
     }
     const std::uint64_t v_d = low;
+
+    // The babies V_j over the odd j and the giants V_gD, each a progression V_(m+s) =
+    // V_m V_s - V_(m-s), whose every term waits on the one before. So the babies go as two
+    // progressions stepping by 4, from V_1 and V_3 (V_(-3) = V_3, V_(-1) = V_1), and the
+    // giants, from V_0 = 2, advance beside them: three chains fill the wait of one.
+    const std::uint64_t v3 = mod.sub(mod.mul(v1, v2), v1);
+    const std::uint64_t v4 = mod.sub(mod.square(v2), two);
+    std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v1, v3}};
+    Progression giant{two, v_d};
+    std::array<std::uint64_t, max_babies> babies;  // only those of the plan are read
     std::array<std::uint64_t, max_giants> giants;  // V_gD for g from the first giant on
-    std::uint64_t giant_before = two;
-    std::uint64_t giant = v_d;
+    const std::size_t baby_count = plan.babies.size();
     const std::size_t first_giant = plan.first_giant();
-    for (std::size_t g = 1; g < first_giant + plan.giant_count(); ++g) {
-        if (g >= first_giant) {
-            giants[g - first_giant] = giant;
+    const std::size_t giant_end = first_giant + plan.giant_count();
+    for (std::uint32_t j = 1, b = 0, g = 1; b < baby_count || g < giant_end; j += 4, ++g) {
+        for (std::uint32_t side = 0; side < 2 && b < baby_count; ++side) {
+            if (j + 2 * side == plan.babies[b]) {
+                babies[b++] = odd[side].current;
+            }
+            odd[side].advance(mod, v4);
         }
-        giant_before = std::exchange(giant, mod.sub(mod.mul(giant, v_d), giant_before));
+        if (g < giant_end) {
+            if (g >= first_giant) {
+                giants[g - first_giant] = giant.current;
+            }
+            giant.advance(mod, v_d);
+        }
     }
     const std::uint64_t product = product_of(mod, plan.pairs, [&](const Stage2Pair pair) {
         return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
