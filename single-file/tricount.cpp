@@ -1402,27 +1402,48 @@ private:
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
-// the product of all, whose gcd with n then shows it; otherwise returns 0.
+// the product of all, whose gcd with n then shows it; otherwise returns 0. The values at even
+// and at odd places go in two chains of running products: each product waits on the one
+// before, and two chains halve that wait.
 template <typename Arithmetic, std::size_t Size>
 std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>& values,
                          std::size_t count) noexcept {
-    std::array<std::uint64_t, Size> prefix;  // prefix[i] = values[0] ... values[i], for i < count
-    std::uint64_t running = mod.one();
-    for (std::size_t i = 0; i < count; ++i) {
-        running = mod.mul(running, values[i]);
-        prefix[i] = running;
+    // prefix[i]: the product of values[j] for j <= i of the parity of i, for i < count.
+    std::array<std::uint64_t, Size> prefix;
+    std::uint64_t even = mod.one();
+    std::uint64_t odd = mod.one();
+    std::size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        prefix[i] = even = mod.mul(even, values[i]);
+        prefix[i + 1] = odd = mod.mul(odd, values[i + 1]);
     }
+    if (i < count) {
+        prefix[i] = even = mod.mul(even, values[i]);
+    }
+    const std::uint64_t all = mod.mul(even, odd);
     // Euclid's algorithm shows a shared factor itself (the inverse comes out 0), so no gcd
     // is spent on the common case. (x R)^-1 in form is x^-1 R = to_form(from_form(x R)^-1).
-    const std::uint64_t plain_inverse = inverse_mod(mod.from_form(running), mod.modulus());
+    const std::uint64_t plain_inverse = inverse_mod(mod.from_form(all), mod.modulus());
     if (plain_inverse == 0) {
-        return running;
+        return all;
     }
-    std::uint64_t inverse = mod.to_form(plain_inverse);
-    for (std::size_t i = count; i-- != 0;) {
-        const std::uint64_t value = values[i];
-        values[i] = i == 0 ? inverse : mod.mul(inverse, prefix[i - 1]);
-        inverse = mod.mul(inverse, value);
+    const std::uint64_t inverse = mod.to_form(plain_inverse);
+    // The inverses of the two chains' products, each taken down its chain.
+    std::uint64_t even_inverse = mod.mul(inverse, odd);
+    std::uint64_t odd_inverse = mod.mul(inverse, even);
+    const auto unwind = [&](std::size_t place, std::uint64_t& chain_inverse) {
+        const std::uint64_t value = values[place];
+        values[place] = place < 2 ? chain_inverse : mod.mul(chain_inverse, prefix[place - 2]);
+        chain_inverse = mod.mul(chain_inverse, value);
+    };
+    i = count;
+    if (i % 2 != 0) {
+        unwind(--i, even_inverse);
+    }
+    while (i != 0) {
+        i -= 2;
+        unwind(i + 1, odd_inverse);
+        unwind(i, even_inverse);
     }
     return 0;
 }
