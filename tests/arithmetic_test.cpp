@@ -55,6 +55,14 @@ TEST(Isqrt, IsTheFloorAtEveryBorder) {
     }
 }
 
+TEST(Isqrt, IsTheFloorAtEveryMagnitude) {
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 64 * 2000; ++i) {
+        const std::uint64_t n = random() >> static_cast<unsigned>(i % 64);
+        ASSERT_EQ(isqrt(n), oracle::isqrt(n)) << n;
+    }
+}
+
 TEST(InverseModTwoToThe64, InvertsOddNumbers) {
     std::mt19937_64 random(13);
     std::vector<std::uint64_t> odd = {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -37,10 +36,21 @@ namespace tricount::detail {
 
 /// floor(sqrt(n)).
 [[nodiscard]] inline std::uint64_t isqrt(std::uint64_t n) noexcept {
-    // The double estimate is off by a unit at most. Held below 2^32, its square fits 64 bits;
-    // then corrected in exact arithmetic.
+    if (n < 2) {
+        return n;
+    }
+    // x y for y = 1 / sqrt(x) by Newton's y <- y (3 - x y^2) / 2, from a first y that the
+    // exponent halved gives within 4%: each step squares the error, and three bring it below
+    // 2^-33, so the estimate is off by a unit at most. (No <cmath>: in the one-file build its
+    // header costs more than this costs a call.) Held below 2^32, the estimate's square fits
+    // 64 bits; then corrected in exact arithmetic.
+    const auto x = static_cast<double>(n);
+    auto y = std::bit_cast<double>(0x5FE6EB50C7B537A9U - (std::bit_cast<std::uint64_t>(x) >> 1U));
+    for (int step = 0; step < 3; ++step) {
+        y *= 1.5 - 0.5 * x * y * y;
+    }
     constexpr std::uint64_t max_root = 0xFFFFFFFFU;
-    const auto estimate = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+    const auto estimate = static_cast<std::uint64_t>(x * y);
     std::uint64_t root = estimate < max_root ? estimate : max_root;
     while (root * root > n) {
         --root;
