@@ -1256,9 +1256,10 @@ public:
         return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
     }
 
-    /// a below n; a / 2 mod n, below n. Halving commutes with the form, as n is odd; for odd
-    /// a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit.
-    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept requires(!Lazy) {
+    /// a / 2 mod n, a residue as the variant keeps them. Halving commutes with the form, as n
+    /// is odd; for odd a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit, and
+    /// stays below n for a below n, below 2n for a below 2n.
+    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept {
         return (a & 1U) == 0 ? a >> 1U : (a >> 1U) + (n_ >> 1U) + 1;
     }
 
@@ -1926,21 +1927,27 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     const std::uint64_t n = mod.modulus();
 
     // Stage 1, left to right from the top bit of k: multiplying by the base 2 is a doubling.
+    // Beside x = 2^k climbs y = 2^-k, by squarings and halvings: a second chain, which fills
+    // the wait of the first, hands stage 2 the inverse that Euclid's algorithm would take a
+    // fifth of the small reach's time to find.
     const std::span<const std::uint64_t> k = plan.multiplier;
     std::uint64_t x = mod.add(mod.one(), mod.one());
+    std::uint64_t y = mod.half(mod.one());
+    const auto step = [&](std::uint64_t word, int bit) {
+        x = mod.square(x);
+        y = mod.square(y);
+        if (((word >> static_cast<unsigned>(bit)) & 1U) != 0) {
+            x = mod.add(x, x);
+            y = mod.half(y);
+        }
+    };
     const std::uint64_t top = k.back();
     for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
-        x = mod.square(x);
-        if (((top >> static_cast<unsigned>(bit)) & 1U) != 0) {
-            x = mod.add(x, x);
-        }
+        step(top, bit);
     }
     for (std::size_t w = k.size() - 1; w-- != 0;) {
         for (int bit = 63; bit >= 0; --bit) {
-            x = mod.square(x);
-            if (((k[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
-                x = mod.add(x, x);
-            }
+            step(k[w], bit);
         }
     }
     // x - 1 in form is (x - 1) R, which shares with n the factors x - 1 does.
@@ -1948,9 +1955,9 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
         return {d == n ? 0 : d, false};  // n: every prime at once, which tells nothing
     }
 
-    // Stage 2. x is a power of 2, so a unit modulo the odd n.
+    // Stage 2.
     const std::uint64_t two = mod.add(mod.one(), mod.one());
-    const std::uint64_t v1 = mod.add(x, mod.to_form(inverse_mod(mod.from_form(x), n)));
+    const std::uint64_t v1 = mod.add(x, y);
     const std::uint64_t v2 = mod.sub(mod.square(v1), two);
 
     // V_D by the ladder (V_m, V_(m+1)), V_2m = V_m^2 - 2 and V_(2m+1) = V_m V_(m+1) - V_1.

@@ -53,12 +53,15 @@ void expect_arithmetic_matches(std::uint64_t n, bool lazy) {
         const std::uint64_t product = mod.mul(fa, fb);
         const std::uint64_t sum = mod.add(fa, fb);
         const std::uint64_t difference = mod.sub(fa, fb);
+        const std::uint64_t half = mod.half(fa);
         ASSERT_LT(product, bound) << n;
+        ASSERT_LT(half, bound) << n;
         ASSERT_LT(sum, bound) << n;
         ASSERT_LT(difference, bound) << n;
         ASSERT_EQ(mod.from_form(product), oracle::mulmod(a, b, n)) << n << ' ' << a << ' ' << b;
         ASSERT_EQ(mod.from_form(sum), (oracle::u128{a} + b) % n) << n << ' ' << a << ' ' << b;
         ASSERT_EQ(mod.from_form(difference), (oracle::u128{a} + n - b) % n) << n;
+        ASSERT_EQ((oracle::u128{mod.from_form(half)} * 2) % n, a) << n << ' ' << a;
     }
 }
 

@@ -88,9 +88,10 @@ public:
         return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
     }
 
-    /// a below n; a / 2 mod n, below n. Halving commutes with the form, as n is odd; for odd
-    /// a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit.
-    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept requires(!Lazy) {
+    /// a / 2 mod n, a residue as the variant keeps them. Halving commutes with the form, as n
+    /// is odd; for odd a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit, and
+    /// stays below n for a below n, below 2n for a below 2n.
+    [[nodiscard]] constexpr std::uint64_t half(std::uint64_t a) const noexcept {
         return (a & 1U) == 0 ? a >> 1U : (a >> 1U) + (n_ >> 1U) + 1;
     }
 
