@@ -58,6 +58,21 @@ faults=(
     'mod_.mul(mod_.to_form(480), zz)'
     'mod_.to_form(480)'
 
+    "p - 1's second progression of babies starts a step off"
+    src/factor/p_minus_1.cpp
+    'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v1, v3}};'
+    'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v3, v1}};'
+
+    "p - 1's inverse chain doubles where it should halve"
+    src/factor/p_minus_1.cpp
+    'y = mod.half(y);'
+    'y = mod.add(y, y);'
+
+    "the batch inversion unwinds the odd places with the even chain's inverse"
+    src/factor/ecm.cpp
+    'std::uint64_t odd_inverse = mod.mul(inverse, even);'
+    'std::uint64_t odd_inverse = mod.mul(inverse, odd);'
+
     "the count doubles m = 2^63 in 64 bits"
     src/count.cpp
     'if (m < std::uint64_t{1} << 63U) {'
