@@ -1929,7 +1929,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     // Stage 1, left to right from the top bit of k: multiplying by the base 2 is a doubling.
     // Beside x = 2^k climbs y = 2^-k, by squarings and halvings: a second chain, which fills
     // the wait of the first, hands stage 2 the inverse that Euclid's algorithm would take a
-    // fifth of the small reach's time to find.
+    // seventh of the small reach's time to find.
     const std::span<const std::uint64_t> k = plan.multiplier;
     std::uint64_t x = mod.add(mod.one(), mod.one());
     std::uint64_t y = mod.half(mod.one());
