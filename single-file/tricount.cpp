@@ -1931,7 +1931,8 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     // the wait of the first, hands stage 2 the inverse that Euclid's algorithm would take a
     // seventh of the small reach's time to find.
     const std::span<const std::uint64_t> k = plan.multiplier;
-    std::uint64_t x = mod.add(mod.one(), mod.one());
+    const std::uint64_t two = mod.add(mod.one(), mod.one());
+    std::uint64_t x = two;
     std::uint64_t y = mod.half(mod.one());
     const auto step = [&](std::uint64_t word, int bit) {
         x = mod.square(x);
@@ -1956,7 +1957,6 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     }
 
     // Stage 2.
-    const std::uint64_t two = mod.add(mod.one(), mod.one());
     const std::uint64_t v1 = mod.add(x, y);
     const std::uint64_t v2 = mod.sub(mod.square(v1), two);
 
