@@ -1,4 +1,6 @@
-// Google Benchmark: the count on each hard family, against the plain scan for scale.
+// Google Benchmark: the count on each hard family, against the plain scan for scale. The
+// families are the widened ones, thousands of divisors a kind, so that a call finds the
+// branch predictor as a run of the program does: knowing nothing of its numbers.
 //
 // `tricount_bench --list-cases` prints the measured divisors, one "family m" a line, for
 // bench/instructions.sh.
@@ -65,16 +67,15 @@ BENCHMARK(BM_CountAtTheScansSize)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto families = tricount::bench::families();
     if (argc == 2 && std::strcmp(argv[1], "--list-cases") == 0) {
-        for (const auto& family : families) {
+        for (const auto& family : tricount::bench::families()) {
             for (const std::uint64_t m : family.divisors) {
                 std::printf("%s %llu\n", family.name.c_str(), static_cast<unsigned long long>(m));
             }
         }
         return 0;
     }
-    for (const auto& family : families) {
+    for (const auto& family : tricount::bench::cold_families()) {
         benchmark::RegisterBenchmark(("BM_Count/" + family.name).c_str(), count_family,
                                      family.divisors)
             ->Unit(benchmark::kMicrosecond);

@@ -1,14 +1,15 @@
 // The inputs the benchmarks and bench/instructions.sh measure: the hard families of 64-bit
-// divisors, drawn from a fixed seed so every run measures the same numbers.
+// divisors, drawn from fixed seeds so every run measures the same numbers. Nothing here calls
+// the library, so that any revision of it can be measured on the same numbers
+// (bench/compare.sh).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "factor/primality.hpp"
 
 namespace tricount::bench {
 
@@ -17,99 +18,209 @@ struct Family {
     std::vector<std::uint64_t> divisors;
 };
 
+__extension__ using Wide = unsigned __int128;  // the benchmarks build with GCC or Clang
+
+inline std::uint64_t mulmod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+    return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % n);
+}
+
+inline bool is_strong_probable_prime(std::uint64_t n, std::uint64_t base) {
+    std::uint64_t odd = n - 1;
+    unsigned twos = 0;
+    for (; odd % 2 == 0; odd /= 2) {
+        ++twos;
+    }
+    std::uint64_t x = 1;
+    for (std::uint64_t power = base, e = odd; e != 0; e /= 2, power = mulmod(power, power, n)) {
+        if (e % 2 == 1) {
+            x = mulmod(x, power, n);
+        }
+    }
+    if (x == 1 || x == n - 1) {
+        return true;
+    }
+    for (unsigned i = 1; i < twos; ++i) {
+        x = mulmod(x, x, n);
+        if (x == n - 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Miller-Rabin to the twelve primes up to 37, which no composite below 3.3e24 passes together
+/// (J. Sorenson and J. Webster, Math. Comp. 86 (2017)): exact for every 64-bit n.
+inline bool is_prime(std::uint64_t n) {
+    constexpr std::array<std::uint64_t, 12> bases = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    if (n < 2) {
+        return false;
+    }
+    for (const std::uint64_t p : bases) {
+        if (n % p == 0) {
+            return n == p;
+        }
+    }
+    for (const std::uint64_t base : bases) {
+        if (!is_strong_probable_prime(n, base)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline std::uint64_t random_prime(std::mt19937_64& random, unsigned bits) {
     for (;;) {
         const std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
-        if (detail::is_prime(candidate)) {
+        if (is_prime(candidate)) {
             return candidate;
         }
     }
 }
 
+// Each kind of m: its name, the members that lead it, how many it has in the families
+// instructions are counted on, and how to draw more of it until there are `size`.
+struct Kind {
+    const char* name;
+    std::vector<std::uint64_t> leading;
+    std::size_t size;
+    void (*fill)(std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size);
+};
+
+// In the order the families were first drawn in from one seed, which keeps their numbers.
+inline std::vector<Kind> kinds() {
+    return {
+        {"two_primes_of_32_bits",
+         {18446743979220271189ULL},
+         200,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 const std::uint64_t p = random_prime(random, 32);
+                 const std::uint64_t q = random_prime(random, 32);
+                 if (p != q) {
+                     divisors.push_back(p * q);
+                 }
+             }
+         }},
+        {"prime_squares_near_2_64",
+         {},
+         20,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 const std::uint64_t p = random_prime(random, 32);
+                 divisors.push_back(p * p);
+             }
+         }},
+        {"three_primes_of_21_bits",
+         {},
+         50,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 divisors.push_back(random_prime(random, 21) * random_prime(random, 21) *
+                                    random_prime(random, 21));
+             }
+         }},
+        // 2*3*...*47 and 3*5*...*53: fifteen distinct primes, the most below 2^64 (2m then has
+        // fifteen and sixteen); and the first fourteen primes times one more prime, of which
+        // there are fewer than two hundred.
+        {"fifteen_small_primes",
+         {614889782588491410ULL, 16294579238595022365ULL},
+         20,
+         [](std::mt19937_64&, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             const std::uint64_t first_fourteen = 13082761331670030ULL;
+             for (std::uint64_t p = 53; divisors.size() < size && p <= UINT64_MAX / first_fourteen;
+                  p += 2) {
+                 if (is_prime(p)) {
+                     divisors.push_back(first_fourteen * p);
+                 }
+             }
+         }},
+        {"primes",
+         {18446744073709551557ULL, 4294967291ULL},
+         20,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 divisors.push_back(random_prime(random, 8 + static_cast<unsigned>(random() % 57)));
+             }
+         }},
+        {"random_8_to_64_bits",
+         {},
+         100,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 const unsigned bits = 8 + static_cast<unsigned>(random() % 57);
+                 divisors.push_back((random() >> (64 - bits)) | (1ULL << (bits - 1)));
+             }
+         }},
+        // The kinds of m that bench/peers.sh compares with the factoring tools, beside the two
+        // 32-bit primes, three 21-bit primes and prime squares above.
+        {"uniform_40_to_64_bits",
+         {},
+         100,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 if (const std::uint64_t m = random(); m >= 1ULL << 40U) {
+                     divisors.push_back(m);
+                 }
+             }
+         }},
+        // bits(p) + bits(q) <= 64 keeps the product below 2^64.
+        {"prime_12_16_bits_times_48_52",
+         {},
+         50,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 const unsigned small_bits = 12 + static_cast<unsigned>(random() % 5);
+                 const unsigned large_bits =
+                     48 + static_cast<unsigned>(random() % (64 - small_bits - 47));
+                 divisors.push_back(random_prime(random, small_bits) *
+                                    random_prime(random, large_bits));
+             }
+         }},
+        {"prime_24_bits_times_40_bits",
+         {},
+         50,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 divisors.push_back(random_prime(random, 24) * random_prime(random, 40));
+             }
+         }},
+        {"primes_near_2_64",
+         {},
+         30,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 divisors.push_back(random_prime(random, 64));
+             }
+         }},
+    };
+}
+
+/// The families instructions are counted on: a few dozen of each kind, from one seed.
 inline std::vector<Family> families() {
     std::mt19937_64 random(20261215);
     std::vector<Family> result;
-
-    Family semiprimes{"two_primes_of_32_bits", {18446743979220271189ULL}};
-    while (semiprimes.divisors.size() < 200) {
-        const std::uint64_t p = random_prime(random, 32);
-        const std::uint64_t q = random_prime(random, 32);
-        if (p != q) {
-            semiprimes.divisors.push_back(p * q);
-        }
+    for (const Kind& kind : kinds()) {
+        Family family{kind.name, kind.leading};
+        kind.fill(random, family.divisors, kind.size);
+        result.push_back(family);
     }
-    result.push_back(semiprimes);
+    return result;
+}
 
-    Family squares{"prime_squares_near_2_64", {}};
-    while (squares.divisors.size() < 20) {
-        const std::uint64_t p = random_prime(random, 32);
-        squares.divisors.push_back(p * p);
+/// The families widened to `size` members of each kind (the fifteen small primes to all there
+/// are), each from a seed of its own: what the timings run in turn. A branch predictor learns
+/// the branches of a few dozen calls repeated in turn, and they then cost less than in the one
+/// call a run of the program makes, on a predictor that has learned nothing; it cannot learn
+/// those of thousands.
+inline std::vector<Family> cold_families(std::size_t size = 2000) {
+    std::vector<Family> result;
+    std::uint64_t seed = 20261216;
+    for (const Kind& kind : kinds()) {
+        std::mt19937_64 random(seed++);
+        Family family{kind.name, kind.leading};
+        kind.fill(random, family.divisors, size);
+        result.push_back(family);
     }
-    result.push_back(squares);
-
-    Family triples{"three_primes_of_21_bits", {}};
-    while (triples.divisors.size() < 50) {
-        triples.divisors.push_back(random_prime(random, 21) * random_prime(random, 21) *
-                                   random_prime(random, 21));
-    }
-    result.push_back(triples);
-
-    // 2*3*...*47 and 3*5*...*53: fifteen distinct primes, the most below 2^64 (2m then has
-    // fifteen and sixteen); and the first fourteen primes times one more prime.
-    Family smooth{"fifteen_small_primes", {614889782588491410ULL, 16294579238595022365ULL}};
-    const std::uint64_t first_fourteen = 13082761331670030ULL;
-    for (std::uint64_t p = 53; smooth.divisors.size() < 20; p += 2) {
-        if (detail::is_prime(p) && first_fourteen <= UINT64_MAX / p) {
-            smooth.divisors.push_back(first_fourteen * p);
-        }
-    }
-    result.push_back(smooth);
-
-    Family primes{"primes", {18446744073709551557ULL, 4294967291ULL}};
-    while (primes.divisors.size() < 20) {
-        primes.divisors.push_back(random_prime(random, 8 + static_cast<unsigned>(random() % 57)));
-    }
-    result.push_back(primes);
-
-    Family mixed{"random_8_to_64_bits", {}};
-    while (mixed.divisors.size() < 100) {
-        const unsigned bits = 8 + static_cast<unsigned>(random() % 57);
-        mixed.divisors.push_back((random() >> (64 - bits)) | (1ULL << (bits - 1)));
-    }
-    result.push_back(mixed);
-
-    // The kinds of m that bench/peers.sh compares with the factoring tools, beside the two
-    // 32-bit primes, three 21-bit primes and prime squares above. Drawn after the families
-    // above, so that those stay as they were.
-    Family uniform{"uniform_40_to_64_bits", {}};
-    while (uniform.divisors.size() < 100) {
-        if (const std::uint64_t m = random(); m >= 1ULL << 40U) {
-            uniform.divisors.push_back(m);
-        }
-    }
-    result.push_back(uniform);
-
-    // bits(p) + bits(q) <= 64 keeps the product below 2^64.
-    Family small_times_large{"prime_12_16_bits_times_48_52", {}};
-    while (small_times_large.divisors.size() < 50) {
-        const unsigned small_bits = 12 + static_cast<unsigned>(random() % 5);
-        const unsigned large_bits = 48 + static_cast<unsigned>(random() % (64 - small_bits - 47));
-        small_times_large.divisors.push_back(random_prime(random, small_bits) *
-                                             random_prime(random, large_bits));
-    }
-    result.push_back(small_times_large);
-
-    Family unbalanced{"prime_24_bits_times_40_bits", {}};
-    while (unbalanced.divisors.size() < 50) {
-        unbalanced.divisors.push_back(random_prime(random, 24) * random_prime(random, 40));
-    }
-    result.push_back(unbalanced);
-
-    Family large_primes{"primes_near_2_64", {}};
-    while (large_primes.divisors.size() < 30) {
-        large_primes.divisors.push_back(random_prime(random, 64));
-    }
-    result.push_back(large_primes);
     return result;
 }
 

@@ -9,7 +9,9 @@
 #   bench/compare.sh --binaries OLD NEW [ROUNDS]  two tricount_bench binaries already built
 #
 # About 15 seconds a round, once both are built (a build takes about a minute). Needs
-# libbenchmark-dev. REV is built in a git worktree under build/compare/.
+# libbenchmark-dev. REV is built in a git worktree under build/compare/, with this tree's
+# timing harness (bench/bench_count.cpp and bench/cases.hpp) in place of its own: both builds
+# then time their library on the same numbers, the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +26,8 @@ else
     if [[ ! -d $tree ]]; then
         git worktree add --detach "$tree" "$rev" >/dev/null
     fi
+    git -C "$tree" checkout --quiet -- bench
+    cp bench/bench_count.cpp bench/cases.hpp "$tree/bench/"
     echo "compare: building $rev and the working tree"
     (cd "$tree" && cmake --workflow --preset bench >/dev/null)
     cmake --workflow --preset bench >/dev/null
