@@ -50,8 +50,18 @@ faults=(
 
     "the Lucas ladder with Q = -1 takes Q^(2k+1) for 1"
     src/factor/primality.cpp
-    'QIsMinusOne ? mod_.sub(0, mod_.one())'
-    'QIsMinusOne ? mod_.one()'
+    'q_power_ = select(mask, minus_one_, mod_.one());'
+    'q_power_ = select(mask, mod_.one(), mod_.one());'
+
+    "the Lucas ladder squares Q^k where a one bit wants Q^(k+1)"
+    src/factor/primality.cpp
+    'const std::uint64_t q_even = mod_.square(q_half);'
+    'const std::uint64_t q_even = mod_.square(q_power_);'
+
+    "the conditional move compares the other way round"
+    src/number/arithmetic.hpp
+    'asm("cmp %[b], %[a]'
+    'asm("cmp %[a], %[b]'
 
     "the family's sigma forgets to scale 480 by Z^2"
     src/factor/sigma_family.hpp

@@ -15,8 +15,8 @@
 // The project headers:
 //     src/factor/factor.hpp
 //     src/number/arithmetic.hpp
-//     src/number/wide.hpp
 //     src/number/compiler.hpp
+//     src/number/wide.hpp
 //     include/tricount/count.hpp
 //     src/factor/edwards.hpp
 //     src/factor/plans.hpp
@@ -36,6 +36,7 @@
 #include <fstream>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 // ---- src/count.cpp ----
@@ -93,13 +94,74 @@ private:
 // The small integer helpers everything else builds on: greatest common divisor, integer
 // square root and modular inverses, all on 64-bit words.
 
+// ---- src/number/compiler.hpp ----
+// What the compiler offers beyond standard C++, each behind a feature test, all in one place.
+// Everything else in tricount is standard C++20 and builds with any conforming compiler.
+
+// unsigned __int128, a GCC and Clang extension on 64-bit targets: the fastest 64x64 -> 128
+// product. TRICOUNT_PORTABLE forces the standard C++ path where it exists too, so that path
+// is built and tested everywhere.
+#if defined(__SIZEOF_INT128__) && !defined(TRICOUNT_PORTABLE)
+#define TRICOUNT_HAS_INT128 1
+#else
+#define TRICOUNT_HAS_INT128 0
+#endif
+
+// GNU inline assembly on x86-64 (GCC and Clang), for the one instruction the compiler may not
+// choose on its own: a conditional move where it would be free to branch.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(TRICOUNT_PORTABLE)
+#define TRICOUNT_HAS_X86_64_ASM 1
+#else
+#define TRICOUNT_HAS_X86_64_ASM 0
+#endif
+
+// Forced inlining, for the few small steps of the inner loops that compilers would
+// otherwise leave as calls. Spelled only where the compiler knows the attribute: Visual C++
+// warns on attributes it does not know.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::always_inline)
+#define TRICOUNT_ALWAYS_INLINE [[gnu::always_inline]]
+#elif __has_cpp_attribute(msvc::forceinline)
+#define TRICOUNT_ALWAYS_INLINE [[msvc::forceinline]]
+#endif
+#endif
+#ifndef TRICOUNT_ALWAYS_INLINE
+#define TRICOUNT_ALWAYS_INLINE
+#endif
+// ---- end of src/number/compiler.hpp ----
+
 namespace tricount::detail {
 
-/// a where mask is all ones, b where it is 0: a choice on data as good as random, made without
-/// a branch that would be mispredicted half the time.
-[[nodiscard]] constexpr std::uint64_t select(std::uint64_t mask, std::uint64_t a,
+/// All ones for true, 0 for false: a condition as an operand, for select and its kin.
+[[nodiscard]] constexpr std::uint64_t mask(bool condition) noexcept {
+    return 0 - static_cast<std::uint64_t>(condition);
+}
+
+/// a where choice is all ones, b where it is 0: a choice on data as good as random, made
+/// without a branch that would be mispredicted half the time.
+[[nodiscard]] constexpr std::uint64_t select(std::uint64_t choice, std::uint64_t a,
                                              std::uint64_t b) noexcept {
-    return b ^ ((a ^ b) & mask);
+    return b ^ ((a ^ b) & choice);
+}
+
+/// below where a < b, otherwise where not. Where the comparison is of residues, as good as
+/// random, a branch would be mispredicted half the time; compilers mostly choose a
+/// conditional move, but GCC, where it copies the code around the choice, may branch (it did
+/// in the reduction of a product, in the curves' stage 1 and in the base-2 test), so on
+/// x86-64 the move is spelled out.
+[[nodiscard]] constexpr std::uint64_t select_below(std::uint64_t a, std::uint64_t b,
+                                                   std::uint64_t below,
+                                                   std::uint64_t otherwise) noexcept {
+#if TRICOUNT_HAS_X86_64_ASM
+    if (!std::is_constant_evaluated()) {
+        asm("cmp %[b], %[a]\n\tcmovb %[below], %[result]"
+            : [result] "+r"(otherwise)
+            : [a] "r"(a), [b] "r"(b), [below] "r"(below)
+            : "cc");
+        return otherwise;
+    }
+#endif
+    return a < b ? below : otherwise;
 }
 
 /// Greatest common divisor; gcd(0, b) = b.
@@ -113,7 +175,7 @@ namespace tricount::detail {
     a >>= std::countr_zero(a);
     while (b != 0) {
         b >>= std::countr_zero(b);  // a and b odd: their difference is even
-        const std::uint64_t b_smaller = 0 - static_cast<std::uint64_t>(b < a);
+        const std::uint64_t b_smaller = mask(b < a);
         const std::uint64_t difference = b - a;
         a = select(b_smaller, b, a);
         b = select(b_smaller, 0 - difference, difference);
@@ -190,34 +252,6 @@ namespace tricount::detail {
 // `u128` is the compiler's unsigned __int128 where there is one, and Uint128, two 64-bit
 // halves in standard C++, everywhere else. Code that uses u128 keeps to what both offer:
 // construction from a 64-bit number, + and -, comparisons, and the functions below.
-
-// ---- src/number/compiler.hpp ----
-// What the compiler offers beyond standard C++, each behind a feature test, all in one place.
-// Everything else in tricount is standard C++20 and builds with any conforming compiler.
-
-// unsigned __int128, a GCC and Clang extension on 64-bit targets: the fastest 64x64 -> 128
-// product. TRICOUNT_PORTABLE forces the standard C++ path where it exists too, so that path
-// is built and tested everywhere.
-#if defined(__SIZEOF_INT128__) && !defined(TRICOUNT_PORTABLE)
-#define TRICOUNT_HAS_INT128 1
-#else
-#define TRICOUNT_HAS_INT128 0
-#endif
-
-// Forced inlining, for the few small steps of the inner loops that compilers would
-// otherwise leave as calls. Spelled only where the compiler knows the attribute: Visual C++
-// warns on attributes it does not know.
-#if defined(__has_cpp_attribute)
-#if __has_cpp_attribute(gnu::always_inline)
-#define TRICOUNT_ALWAYS_INLINE [[gnu::always_inline]]
-#elif __has_cpp_attribute(msvc::forceinline)
-#define TRICOUNT_ALWAYS_INLINE [[msvc::forceinline]]
-#endif
-#endif
-#ifndef TRICOUNT_ALWAYS_INLINE
-#define TRICOUNT_ALWAYS_INLINE
-#endif
-// ---- end of src/number/compiler.hpp ----
 
 namespace tricount::detail {
 
@@ -1289,7 +1323,7 @@ private:
         if constexpr (Lazy) {
             return difference + n_;
         } else {
-            return hi < qn_hi ? difference + n_ : difference;
+            return select_below(hi, qn_hi, difference + n_, difference);
         }
     }
 
@@ -2084,10 +2118,8 @@ public:
     // From 2^k to 2^(2k + bit): multiplying by the base is a doubling. Leading zero bits keep
     // x = 1.
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        x_ = mod_.square(x_);
-        if (((odd_part_ >> bit) & 1U) != 0) {
-            x_ = mod_.add(x_, x_);
-        }
+        const std::uint64_t square = mod_.square(x_);
+        x_ = select(mask(((odd_part_ >> bit) & 1U) != 0), mod_.add(square, square), square);
     }
 
     [[nodiscard]] bool verdict() const noexcept {
@@ -2138,38 +2170,48 @@ std::int64_t selfridge_d(std::uint64_t n) noexcept {
     }
 }
 
-// The strong Lucas test for P = 1, Q = (1 - D) / 4 as a ladder of (V_k, V_(k+1), Q^k) for
-// k up to d, n + 1 = d 2^s with d odd; the verdict asks about U_d and V_(d 2^r), r < s.
-// It starts from k = 0, (V_0, V_1, Q^0) = (2, P, 1), which a zero bit leaves as it is.
-// Half of all n have D = 5, so Q = -1, and Q^k is 1 or -1 as k is even or odd: two products
-// a step instead of three or four.
+// The strong Lucas test for P = 1, Q = (1 - D) / 4 as a ladder of (V_k, V_(k+1)) and
+// (Q^k, Q^(k+1)) for k up to d, n + 1 = d 2^s with d odd; the verdict asks about U_d and
+// V_(d 2^r), r < s. It starts from k = 0, (V_0, V_1) = (2, P), which a zero bit leaves as it
+// is. A step computes both of its outcomes' products and chooses between them by the bit,
+// which is as good as random: a branch would be mispredicted half the time. Half of all n
+// have D = 5, so Q = -1, and Q^k is 1 or -1 as k is even or odd: two products a step
+// instead of four.
 template <bool QIsMinusOne>
 class StrongLucas {
 public:
     // n + 1 does not wrap, as n < 2^64 - 1.
     StrongLucas(const Montgomery& mod, std::uint64_t n, std::int64_t d) noexcept
         : mod_(mod),
-          q_(signed_form(mod, (1 - d) / 4)),
           twos_(static_cast<unsigned>(std::countr_zero(n + 1))),
           odd_part_((n + 1) >> twos_),
           v_(mod.add(mod.one(), mod.one())),
           v_next_(mod.one()),
-          q_power_(mod.one()) {}
+          q_power_(mod.one()),
+          q_next_power_(signed_form(mod, (1 - d) / 4)),
+          minus_one_(mod.sub(0, mod.one())) {}
 
     [[nodiscard]] std::uint64_t exponent() const noexcept { return odd_part_; }
 
-    // From k to 2k + bit.
+    // From k to 2k + bit: V_(2k+1) = V_k V_(k+1) - P Q^k always, and V_(2k+2 bit) =
+    // V_(k+bit)^2 - 2 Q^(k+bit).
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        if (((odd_part_ >> bit) & 1U) != 0) {
-            const std::uint64_t q_next =  // Q^(k+1)
-                QIsMinusOne ? mod_.sub(0, q_power_) : mod_.mul(q_power_, q_);
-            v_ = mod_.sub(mod_.mul(v_, v_next_), q_power_);
-            v_next_ = mod_.sub(mod_.square(v_next_), mod_.add(q_next, q_next));
-            q_power_ = QIsMinusOne ? mod_.sub(0, mod_.one()) : mod_.mul(q_power_, q_next);
+        const std::uint64_t mask = 0 - ((odd_part_ >> bit) & 1U);
+        const std::uint64_t odd = mod_.sub(mod_.mul(v_, v_next_), q_power_);
+        const std::uint64_t q_half = select(mask, q_next_power_, q_power_);  // Q^(k+bit)
+        const std::uint64_t even =
+            mod_.sub(mod_.square(select(mask, v_next_, v_)), mod_.add(q_half, q_half));
+        v_ = select(mask, odd, even);
+        v_next_ = select(mask, even, odd);
+        if constexpr (QIsMinusOne) {
+            // 2k + bit has the parity of bit.
+            q_power_ = select(mask, minus_one_, mod_.one());
+            q_next_power_ = select(mask, mod_.one(), minus_one_);
         } else {
-            v_next_ = mod_.sub(mod_.mul(v_, v_next_), q_power_);
-            v_ = mod_.sub(mod_.square(v_), mod_.add(q_power_, q_power_));
-            q_power_ = QIsMinusOne ? mod_.one() : mod_.square(q_power_);
+            const std::uint64_t q_odd = mod_.mul(q_power_, q_next_power_);  // Q^(2k+1)
+            const std::uint64_t q_even = mod_.square(q_half);               // Q^(2k+2 bit)
+            q_power_ = select(mask, q_odd, q_even);
+            q_next_power_ = select(mask, q_even, q_odd);
         }
     }
 
@@ -2200,12 +2242,13 @@ private:
     }
 
     const Montgomery& mod_;
-    std::uint64_t q_;
     unsigned twos_;
     std::uint64_t odd_part_;
     std::uint64_t v_;
     std::uint64_t v_next_;
-    std::uint64_t q_power_;
+    std::uint64_t q_power_;       // Q^k
+    std::uint64_t q_next_power_;  // Q^(k+1)
+    std::uint64_t minus_one_;
 };
 
 template <typename Ladder>

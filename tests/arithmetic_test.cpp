@@ -19,6 +19,28 @@ std::uint64_t euclid_gcd(std::uint64_t a, std::uint64_t b) {
     return a;
 }
 
+// The unsigned comparison at its edges: equal, one apart, across the sign bit, at 0 and 2^64 - 1;
+// at run time (the conditional move where there is one) and in a constant expression.
+TEST(SelectBelow, ChoosesByTheUnsignedComparison) {
+    constexpr std::uint64_t top = UINT64_MAX;
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+        {0, 0},
+        {0, 1},
+        {1, 0},
+        {5, 5},
+        {top, top},
+        {top - 1, top},
+        {top, top - 1},
+        {0, top},
+        {top, 0},
+        {1ULL << 63U, (1ULL << 63U) - 1},
+        {(1ULL << 63U) - 1, 1ULL << 63U}};
+    for (const auto& [a, b] : cases) {
+        EXPECT_EQ(select_below(a, b, 111, 222), a < b ? 111U : 222U) << a << " " << b;
+    }
+    static_assert(select_below(1, 2, 3, 4) == 3 && select_below(2, 1, 3, 4) == 4);
+}
+
 TEST(Gcd, AgreesWithEuclid) {
     std::mt19937_64 random(3);
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> borders = {

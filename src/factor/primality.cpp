@@ -58,10 +58,8 @@ public:
     // From 2^k to 2^(2k + bit): multiplying by the base is a doubling. Leading zero bits keep
     // x = 1.
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        x_ = mod_.square(x_);
-        if (((odd_part_ >> bit) & 1U) != 0) {
-            x_ = mod_.add(x_, x_);
-        }
+        const std::uint64_t square = mod_.square(x_);
+        x_ = select(mask(((odd_part_ >> bit) & 1U) != 0), mod_.add(square, square), square);
     }
 
     [[nodiscard]] bool verdict() const noexcept {
@@ -112,38 +110,48 @@ std::int64_t selfridge_d(std::uint64_t n) noexcept {
     }
 }
 
-// The strong Lucas test for P = 1, Q = (1 - D) / 4 as a ladder of (V_k, V_(k+1), Q^k) for
-// k up to d, n + 1 = d 2^s with d odd; the verdict asks about U_d and V_(d 2^r), r < s.
-// It starts from k = 0, (V_0, V_1, Q^0) = (2, P, 1), which a zero bit leaves as it is.
-// Half of all n have D = 5, so Q = -1, and Q^k is 1 or -1 as k is even or odd: two products
-// a step instead of three or four.
+// The strong Lucas test for P = 1, Q = (1 - D) / 4 as a ladder of (V_k, V_(k+1)) and
+// (Q^k, Q^(k+1)) for k up to d, n + 1 = d 2^s with d odd; the verdict asks about U_d and
+// V_(d 2^r), r < s. It starts from k = 0, (V_0, V_1) = (2, P), which a zero bit leaves as it
+// is. A step computes both of its outcomes' products and chooses between them by the bit,
+// which is as good as random: a branch would be mispredicted half the time. Half of all n
+// have D = 5, so Q = -1, and Q^k is 1 or -1 as k is even or odd: two products a step
+// instead of four.
 template <bool QIsMinusOne>
 class StrongLucas {
 public:
     // n + 1 does not wrap, as n < 2^64 - 1.
     StrongLucas(const Montgomery& mod, std::uint64_t n, std::int64_t d) noexcept
         : mod_(mod),
-          q_(signed_form(mod, (1 - d) / 4)),
           twos_(static_cast<unsigned>(std::countr_zero(n + 1))),
           odd_part_((n + 1) >> twos_),
           v_(mod.add(mod.one(), mod.one())),
           v_next_(mod.one()),
-          q_power_(mod.one()) {}
+          q_power_(mod.one()),
+          q_next_power_(signed_form(mod, (1 - d) / 4)),
+          minus_one_(mod.sub(0, mod.one())) {}
 
     [[nodiscard]] std::uint64_t exponent() const noexcept { return odd_part_; }
 
-    // From k to 2k + bit.
+    // From k to 2k + bit: V_(2k+1) = V_k V_(k+1) - P Q^k always, and V_(2k+2 bit) =
+    // V_(k+bit)^2 - 2 Q^(k+bit).
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        if (((odd_part_ >> bit) & 1U) != 0) {
-            const std::uint64_t q_next =  // Q^(k+1)
-                QIsMinusOne ? mod_.sub(0, q_power_) : mod_.mul(q_power_, q_);
-            v_ = mod_.sub(mod_.mul(v_, v_next_), q_power_);
-            v_next_ = mod_.sub(mod_.square(v_next_), mod_.add(q_next, q_next));
-            q_power_ = QIsMinusOne ? mod_.sub(0, mod_.one()) : mod_.mul(q_power_, q_next);
+        const std::uint64_t mask = 0 - ((odd_part_ >> bit) & 1U);
+        const std::uint64_t odd = mod_.sub(mod_.mul(v_, v_next_), q_power_);
+        const std::uint64_t q_half = select(mask, q_next_power_, q_power_);  // Q^(k+bit)
+        const std::uint64_t even =
+            mod_.sub(mod_.square(select(mask, v_next_, v_)), mod_.add(q_half, q_half));
+        v_ = select(mask, odd, even);
+        v_next_ = select(mask, even, odd);
+        if constexpr (QIsMinusOne) {
+            // 2k + bit has the parity of bit.
+            q_power_ = select(mask, minus_one_, mod_.one());
+            q_next_power_ = select(mask, mod_.one(), minus_one_);
         } else {
-            v_next_ = mod_.sub(mod_.mul(v_, v_next_), q_power_);
-            v_ = mod_.sub(mod_.square(v_), mod_.add(q_power_, q_power_));
-            q_power_ = QIsMinusOne ? mod_.one() : mod_.square(q_power_);
+            const std::uint64_t q_odd = mod_.mul(q_power_, q_next_power_);  // Q^(2k+1)
+            const std::uint64_t q_even = mod_.square(q_half);               // Q^(2k+2 bit)
+            q_power_ = select(mask, q_odd, q_even);
+            q_next_power_ = select(mask, q_even, q_odd);
         }
     }
 
@@ -174,12 +182,13 @@ private:
     }
 
     const Montgomery& mod_;
-    std::uint64_t q_;
     unsigned twos_;
     std::uint64_t odd_part_;
     std::uint64_t v_;
     std::uint64_t v_next_;
-    std::uint64_t q_power_;
+    std::uint64_t q_power_;       // Q^k
+    std::uint64_t q_next_power_;  // Q^(k+1)
+    std::uint64_t minus_one_;
 };
 
 template <typename Ladder>

@@ -4,15 +4,43 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
+
+#include "number/compiler.hpp"
 
 namespace tricount::detail {
 
-/// a where mask is all ones, b where it is 0: a choice on data as good as random, made without
-/// a branch that would be mispredicted half the time.
-[[nodiscard]] constexpr std::uint64_t select(std::uint64_t mask, std::uint64_t a,
+/// All ones for true, 0 for false: a condition as an operand, for select and its kin.
+[[nodiscard]] constexpr std::uint64_t mask(bool condition) noexcept {
+    return 0 - static_cast<std::uint64_t>(condition);
+}
+
+/// a where choice is all ones, b where it is 0: a choice on data as good as random, made
+/// without a branch that would be mispredicted half the time.
+[[nodiscard]] constexpr std::uint64_t select(std::uint64_t choice, std::uint64_t a,
                                              std::uint64_t b) noexcept {
-    return b ^ ((a ^ b) & mask);
+    return b ^ ((a ^ b) & choice);
+}
+
+/// below where a < b, otherwise where not. Where the comparison is of residues, as good as
+/// random, a branch would be mispredicted half the time; compilers mostly choose a
+/// conditional move, but GCC, where it copies the code around the choice, may branch (it did
+/// in the reduction of a product, in the curves' stage 1 and in the base-2 test), so on
+/// x86-64 the move is spelled out.
+[[nodiscard]] constexpr std::uint64_t select_below(std::uint64_t a, std::uint64_t b,
+                                                   std::uint64_t below,
+                                                   std::uint64_t otherwise) noexcept {
+#if TRICOUNT_HAS_X86_64_ASM
+    if (!std::is_constant_evaluated()) {
+        asm("cmp %[b], %[a]\n\tcmovb %[below], %[result]"
+            : [result] "+r"(otherwise)
+            : [a] "r"(a), [b] "r"(b), [below] "r"(below)
+            : "cc");
+        return otherwise;
+    }
+#endif
+    return a < b ? below : otherwise;
 }
 
 /// Greatest common divisor; gcd(0, b) = b.
@@ -26,7 +54,7 @@ namespace tricount::detail {
     a >>= std::countr_zero(a);
     while (b != 0) {
         b >>= std::countr_zero(b);  // a and b odd: their difference is even
-        const std::uint64_t b_smaller = 0 - static_cast<std::uint64_t>(b < a);
+        const std::uint64_t b_smaller = mask(b < a);
         const std::uint64_t difference = b - a;
         a = select(b_smaller, b, a);
         b = select(b_smaller, 0 - difference, difference);

@@ -11,6 +11,14 @@
 #define TRICOUNT_HAS_INT128 0
 #endif
 
+// GNU inline assembly on x86-64 (GCC and Clang), for the one instruction the compiler may not
+// choose on its own: a conditional move where it would be free to branch.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(TRICOUNT_PORTABLE)
+#define TRICOUNT_HAS_X86_64_ASM 1
+#else
+#define TRICOUNT_HAS_X86_64_ASM 0
+#endif
+
 // Forced inlining, for the few small steps of the inner loops that compilers would
 // otherwise leave as calls. Spelled only where the compiler knows the attribute: Visual C++
 // warns on attributes it does not know.

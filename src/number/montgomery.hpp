@@ -121,7 +121,7 @@ private:
         if constexpr (Lazy) {
             return difference + n_;
         } else {
-            return hi < qn_hi ? difference + n_ : difference;
+            return select_below(hi, qn_hi, difference + n_, difference);
         }
     }
 
