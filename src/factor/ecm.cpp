@@ -178,9 +178,10 @@ std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
     std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
     for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
         for (std::size_t side = 0; side < 2 && b < babies; ++side) {
-            if (j + 4 * side == plan.babies[b]) {
-                points[b++] = current[side];
-            }
+            // Every term is written, and kept by moving past it where it is a baby: the
+            // plan's pattern of babies would cost a branch mispredicted at every other one.
+            points[b] = current[side];
+            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
             previous[side] =
                 std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
         }

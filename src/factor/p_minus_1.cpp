@@ -106,9 +106,8 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     const std::size_t giant_end = first_giant + plan.giant_count();
     for (std::uint32_t j = 1, b = 0, g = 1; b < baby_count || g < giant_end; j += 4, ++g) {
         for (std::uint32_t side = 0; side < 2 && b < baby_count; ++side) {
-            if (j + 2 * side == plan.babies[b]) {
-                babies[b++] = odd[side].current;
-            }
+            babies[b] = odd[side].current;  // kept where it is a baby, as in the curves' stage 2
+            b += static_cast<std::uint32_t>(j + 2 * side == plan.babies[b]);
             odd[side].advance(mod, v4);
         }
         if (g < giant_end) {
