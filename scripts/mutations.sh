@@ -63,6 +63,11 @@ faults=(
     'asm("cmp %[b], %[a]'
     'asm("cmp %[a], %[b]'
 
+    "the conditional move of select takes the other operand"
+    src/number/arithmetic.hpp
+    'cmovnz %[a], %[result]'
+    'cmovz %[a], %[result]'
+
     "the family's sigma forgets to scale 480 by Z^2"
     src/factor/sigma_family.hpp
     'mod_.mul(mod_.to_form(480), zz)'

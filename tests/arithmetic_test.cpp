@@ -41,6 +41,18 @@ TEST(SelectBelow, ChoosesByTheUnsignedComparison) {
     static_assert(select_below(1, 2, 3, 4) == 3 && select_below(2, 1, 3, 4) == 4);
 }
 
+TEST(Select, TakesTheFirstWhereTheChoiceIsAllOnes) {
+    constexpr std::uint64_t top = UINT64_MAX;
+    for (const std::uint64_t a :
+         {std::uint64_t{0}, std::uint64_t{1}, top, std::uint64_t{1} << 63U}) {
+        for (const std::uint64_t b : {std::uint64_t{0}, std::uint64_t{7}, top}) {
+            EXPECT_EQ(select(mask(true), a, b), a);
+            EXPECT_EQ(select(mask(false), a, b), b);
+        }
+    }
+    static_assert(select(mask(true), 3, 4) == 3 && select(mask(false), 3, 4) == 4);
+}
+
 TEST(Gcd, AgreesWithEuclid) {
     std::mt19937_64 random(3);
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> borders = {

@@ -16,18 +16,29 @@ namespace tricount::detail {
     return 0 - static_cast<std::uint64_t>(condition);
 }
 
-/// a where choice is all ones, b where it is 0: a choice on data as good as random, made
-/// without a branch that would be mispredicted half the time.
+// The two selects below choose on data as good as random (bits of an exponent, the sign of a
+// difference of residues), where a branch would be mispredicted half the time. On x86-64 each
+// is one conditional move, spelled out: compilers mostly choose one for ?:, but GCC, where it
+// copies the code around the choice, may branch (it did in the reduction of a product, in the
+// curves' stage 1 and in the base-2 test); and the portable form of select, three dependent
+// operations, lengthens the chains of the primality test by a sixth.
+
+/// a where choice is all ones, b where it is 0.
 [[nodiscard]] constexpr std::uint64_t select(std::uint64_t choice, std::uint64_t a,
                                              std::uint64_t b) noexcept {
+#if TRICOUNT_HAS_X86_64_ASM
+    if (!std::is_constant_evaluated()) {
+        asm("test %[choice], %[choice]\n\tcmovnz %[a], %[result]"
+            : [result] "+r"(b)
+            : [choice] "r"(choice), [a] "r"(a)
+            : "cc");
+        return b;
+    }
+#endif
     return b ^ ((a ^ b) & choice);
 }
 
-/// below where a < b, otherwise where not. Where the comparison is of residues, as good as
-/// random, a branch would be mispredicted half the time; compilers mostly choose a
-/// conditional move, but GCC, where it copies the code around the choice, may branch (it did
-/// in the reduction of a product, in the curves' stage 1 and in the base-2 test), so on
-/// x86-64 the move is spelled out.
+/// below where a < b, otherwise where not.
 [[nodiscard]] constexpr std::uint64_t select_below(std::uint64_t a, std::uint64_t b,
                                                    std::uint64_t below,
                                                    std::uint64_t otherwise) noexcept {
