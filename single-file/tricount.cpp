@@ -1725,6 +1725,10 @@ namespace tricount::detail {
 /// is a strong Lucas probable prime (J. Gilchrist, 2013).
 [[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
 
+/// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
+/// factorize() leaves them): is_prime(n) without the trial division that would find nothing.
+[[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
+
 /// The two halves of the test, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
@@ -1871,7 +1875,7 @@ void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (x < trial_proves_prime_below || is_prime(x)) {
+        if (x < trial_proves_prime_below || passes_baillie_psw(x)) {
             result.multiply(x, 1);
             continue;
         }
@@ -2315,7 +2319,11 @@ bool is_prime(std::uint64_t n) noexcept {
             break;
         }
     }
-    // n is not 2^64 - 1 now: 3 divides that. Each ladder is a chain of dependent products
+    return passes_baillie_psw(n);
+}
+
+bool passes_baillie_psw(std::uint64_t n) noexcept {
+    // n is not 2^64 - 1: 3 divides that. Each ladder is a chain of dependent products
     // that leaves the multiplier idle most of the time, so the two climb side by side, in
     // the time of the Lucas ladder alone: a prime near 2^64 takes two thirds of the time of
     // one ladder after the other, a composite that the base-2 test refuses alone takes 1.7

@@ -90,6 +90,27 @@ TEST(IsPrime, AgreesWithTheReferenceAtTheBordersOfItsType) {
     }
 }
 
+// The test alone, on the numbers it is for: odd, above 67^2, free of the primes up to 67.
+TEST(BailliePsw, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
+    std::mt19937_64 random(67);
+    int tried = 0;
+    while (tried < 20'000) {
+        const std::uint64_t n = random() >> static_cast<unsigned>(tried % 50) | 1U;
+        bool free_of_small_primes = n > std::uint64_t{67} * 67;
+        for (std::uint64_t p = 3; p <= 67 && free_of_small_primes; p += 2) {
+            free_of_small_primes = n % p != 0;
+        }
+        if (free_of_small_primes) {
+            ASSERT_EQ(passes_baillie_psw(n), oracle::is_prime_reference(n)) << n;
+            ++tried;
+        }
+    }
+    for (const std::uint64_t n :
+         {3825123056546413051ULL, 4294967291ULL * 4294967279ULL, 18446744073709551557ULL}) {
+        EXPECT_EQ(passes_baillie_psw(n), oracle::is_prime_reference(n)) << n;
+    }
+}
+
 TEST(IsPrime, RejectsPseudoprimesCarmichaelNumbersAndSquares) {
     const std::vector<std::uint64_t> composites = {
         561,

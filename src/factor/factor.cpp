@@ -107,7 +107,7 @@ void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (x < trial_proves_prime_below || is_prime(x)) {
+        if (x < trial_proves_prime_below || passes_baillie_psw(x)) {
             result.multiply(x, 1);
             continue;
         }

@@ -244,7 +244,11 @@ bool is_prime(std::uint64_t n) noexcept {
             break;
         }
     }
-    // n is not 2^64 - 1 now: 3 divides that. Each ladder is a chain of dependent products
+    return passes_baillie_psw(n);
+}
+
+bool passes_baillie_psw(std::uint64_t n) noexcept {
+    // n is not 2^64 - 1: 3 divides that. Each ladder is a chain of dependent products
     // that leaves the multiplier idle most of the time, so the two climb side by side, in
     // the time of the Lucas ladder alone: a prime near 2^64 takes two thirds of the time of
     // one ladder after the other, a composite that the base-2 test refuses alone takes 1.7

@@ -12,6 +12,10 @@ namespace tricount::detail {
 /// is a strong Lucas probable prime (J. Gilchrist, 2013).
 [[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
 
+/// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
+/// factorize() leaves them): is_prime(n) without the trial division that would find nothing.
+[[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
+
 /// The two halves of the test, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
