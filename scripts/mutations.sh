@@ -58,10 +58,10 @@ faults=(
     'const std::uint64_t q_even = mod_.square(q_half);'
     'const std::uint64_t q_even = mod_.square(q_power_);'
 
-    "the conditional move compares the other way round"
+    "the modular difference adds m where it does not borrow"
     src/number/arithmetic.hpp
-    'asm("cmp %[b], %[a]'
-    'asm("cmp %[a], %[b]'
+    '"cmovae %[a], %[wrapped]"'
+    '"cmovb %[a], %[wrapped]"'
 
     "the conditional move of select takes the other operand"
     src/number/arithmetic.hpp

@@ -137,7 +137,7 @@ namespace tricount::detail {
     return 0 - static_cast<std::uint64_t>(condition);
 }
 
-// The two selects below choose on data as good as random (bits of an exponent, the sign of a
+// select and sub_mod choose on data as good as random (bits of an exponent, the sign of a
 // difference of residues), where a branch would be mispredicted half the time. On x86-64 each
 // is one conditional move, spelled out: compilers mostly choose one for ?:, but GCC, where it
 // copies the code around the choice, may branch (it did in the reduction of a product, in the
@@ -159,20 +159,23 @@ namespace tricount::detail {
     return b ^ ((a ^ b) & choice);
 }
 
-/// below where a < b, otherwise where not.
-[[nodiscard]] constexpr std::uint64_t select_below(std::uint64_t a, std::uint64_t b,
-                                                   std::uint64_t below,
-                                                   std::uint64_t otherwise) noexcept {
+/// a - b modulo m for a and b below m: the difference, plus m where it borrows. On x86-64 the
+/// borrow of the subtraction drives the move, three instructions in all.
+[[nodiscard]] constexpr std::uint64_t sub_mod(std::uint64_t a, std::uint64_t b,
+                                              std::uint64_t m) noexcept {
 #if TRICOUNT_HAS_X86_64_ASM
     if (!std::is_constant_evaluated()) {
-        asm("cmp %[b], %[a]\n\tcmovb %[below], %[result]"
-            : [result] "+r"(otherwise)
-            : [a] "r"(a), [b] "r"(b), [below] "r"(below)
+        std::uint64_t wrapped;  // a - b + m
+        asm("sub %[b], %[a]\n\t"
+            "lea (%[a], %[m]), %[wrapped]\n\t"
+            "cmovae %[a], %[wrapped]"
+            : [a] "+r"(a), [wrapped] "=&r"(wrapped)
+            : [b] "r"(b), [m] "r"(m)
             : "cc");
-        return otherwise;
+        return wrapped;
     }
 #endif
-    return a < b ? below : otherwise;
+    return a - b + (a < b ? m : 0);
 }
 
 /// Greatest common divisor; gcd(0, b) = b.
@@ -1330,11 +1333,10 @@ private:
                                                  std::uint64_t hi) const noexcept {
         const std::uint64_t q = lo * n_inverse_;
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
-        const std::uint64_t difference = hi - qn_hi;
         if constexpr (Lazy) {
-            return difference + n_;
+            return hi - qn_hi + n_;
         } else {
-            return select_below(hi, qn_hi, difference + n_, difference);
+            return sub_mod(hi, qn_hi, n_);  // both below n
         }
     }
 

@@ -19,26 +19,22 @@ std::uint64_t euclid_gcd(std::uint64_t a, std::uint64_t b) {
     return a;
 }
 
-// The unsigned comparison at its edges: equal, one apart, across the sign bit, at 0 and 2^64 - 1;
-// at run time (the conditional move where there is one) and in a constant expression.
-TEST(SelectBelow, ChoosesByTheUnsignedComparison) {
-    constexpr std::uint64_t top = UINT64_MAX;
-    const std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
-        {0, 0},
-        {0, 1},
-        {1, 0},
-        {5, 5},
-        {top, top},
-        {top - 1, top},
-        {top, top - 1},
-        {0, top},
-        {top, 0},
-        {1ULL << 63U, (1ULL << 63U) - 1},
-        {(1ULL << 63U) - 1, 1ULL << 63U}};
-    for (const auto& [a, b] : cases) {
-        EXPECT_EQ(select_below(a, b, 111, 222), a < b ? 111U : 222U) << a << " " << b;
+// The difference of residues at its edges: equal, one apart, at 0 and m - 1, for m up to
+// 2^64 - 1 (where a - b + m wraps in 64 bits and still lands in range); at run time (the
+// conditional move where there is one) and in a constant expression.
+TEST(SubMod, IsTheDifferenceModuloM) {
+    for (const std::uint64_t m : {std::uint64_t{2}, std::uint64_t{1000003}, std::uint64_t{1} << 63U,
+                                  UINT64_MAX - 58, UINT64_MAX}) {
+        for (const std::uint64_t a : {std::uint64_t{0}, std::uint64_t{1}, m / 2, m - 2, m - 1}) {
+            for (const std::uint64_t b :
+                 {std::uint64_t{0}, std::uint64_t{1}, m / 2, m - 2, m - 1}) {
+                const std::uint64_t expected = static_cast<std::uint64_t>(
+                    (oracle::Wide(a) + oracle::Wide(m) - oracle::Wide(b)) % oracle::Wide(m));
+                EXPECT_EQ(sub_mod(a, b, m), expected) << a << " - " << b << " mod " << m;
+            }
+        }
     }
-    static_assert(select_below(1, 2, 3, 4) == 3 && select_below(2, 1, 3, 4) == 4);
+    static_assert(sub_mod(1, 2, 7) == 6 && sub_mod(5, 2, 7) == 3);
 }
 
 TEST(Select, TakesTheFirstWhereTheChoiceIsAllOnes) {

@@ -117,11 +117,10 @@ private:
                                                  std::uint64_t hi) const noexcept {
         const std::uint64_t q = lo * n_inverse_;
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
-        const std::uint64_t difference = hi - qn_hi;
         if constexpr (Lazy) {
-            return difference + n_;
+            return hi - qn_hi + n_;
         } else {
-            return select_below(hi, qn_hi, difference + n_, difference);
+            return sub_mod(hi, qn_hi, n_);  // both below n
         }
     }
 
