@@ -88,6 +88,11 @@ faults=(
     'std::uint64_t odd_inverse = mod.mul(inverse, even);'
     'std::uint64_t odd_inverse = mod.mul(inverse, odd);'
 
+    "the next curve's setup reads its inverses where stage 2's begin"
+    src/factor/ecm.cpp
+    'setup_inverses = count;'
+    'setup_inverses = 0;'
+
     "the count doubles m = 2^63 in 64 bits"
     src/count.cpp
     'if (m < std::uint64_t{1} << 63U) {'

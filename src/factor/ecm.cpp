@@ -9,6 +9,7 @@
 // doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
 // Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)): the
 // baby-step giant-step continuation, one product per pair of primes g*D -/+ j.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -152,18 +153,19 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
     return 0;
 }
 
+constexpr std::size_t max_stage2_points = max_babies + max_giants;
+
 // Stage 2 for the stage 1 point q: the product over the plan's (g, j) pairs of x(gD q) - x(j q),
 // which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are brought
-// to Z = 1 by one batch inversion, so a pair costs one subtraction and one product.
+// to Z = 1 by one batch inversion, so a pair costs one subtraction and one product. In two
+// parts, so that the inversion can take in other values too: the points, the babies first,
+// then the giants, each count of them written; then the product, from the inverses of their Z.
 template <typename Arithmetic>
-std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
-                             const Curve<Arithmetic>& curve, Point q) noexcept {
+std::size_t stage2_points(const StagePlan& plan, const Curve<Arithmetic>& curve, Point q,
+                          std::array<Point, max_stage2_points>& points) noexcept {
     const std::size_t babies = plan.babies.size();
     const std::size_t first_giant = plan.first_giant();
     const std::size_t giant_count = plan.giant_count();
-    const std::size_t count = babies + giant_count;
-    constexpr std::size_t max_count = max_babies + max_giants;
-    std::array<Point, max_count> points;  // the first count written below
     // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
     // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
     // The giants g D q step by D q likewise. The three progressions advance together: each
@@ -191,16 +193,20 @@ std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
             giant = std::exchange(giant_next, after);
         }
     }
+    return babies + giant_count;
+}
 
-    std::array<std::uint64_t, max_count> x;
+// z_inverses[i] is 1 / points[i].z, in form.
+template <typename Arithmetic, std::size_t Size>
+std::uint64_t stage2_finish(const StagePlan& plan, const Arithmetic& mod,
+                            const std::array<Point, max_stage2_points>& points,
+                            const std::array<std::uint64_t, Size>& z_inverses) noexcept {
+    const std::size_t babies = plan.babies.size();
+    const std::size_t first_giant = plan.first_giant();
+    std::array<std::uint64_t, max_stage2_points> x;
+    const std::size_t count = babies + plan.giant_count();
     for (std::size_t i = 0; i < count; ++i) {
-        x[i] = points[i].z;
-    }
-    if (const std::uint64_t shared = invert_all(mod, x, count); shared != 0) {
-        return shared;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        x[i] = mod.mul(points[i].x, x[i]);
+        x[i] = mod.mul(points[i].x, z_inverses[i]);
     }
     const auto difference = [&](const Stage2Pair pair) {
         return mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]);
@@ -208,17 +214,38 @@ std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
     return product_of(mod, plan.pairs, difference);
 }
 
-// A curve of the family, set up and carried through stage 1: its Montgomery form for stage 2
-// and the stage 1 point on it, or, when a denominator of the setup or of stage 1's table
-// shares a factor with n, the product of them all (plain) in `shared`.
-struct Stage1Outcome {
-    std::uint64_t shared = 0;
-    std::uint64_t a24 = 0;
-    Point q{};
+template <typename Arithmetic>
+std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
+                             const Curve<Arithmetic>& curve, Point q) noexcept {
+    std::array<Point, max_stage2_points> points;  // the first count written
+    const std::size_t count = stage2_points(plan, curve, q, points);
+    std::array<std::uint64_t, max_stage2_points> z;
+    for (std::size_t i = 0; i < count; ++i) {
+        z[i] = points[i].z;
+    }
+    if (const std::uint64_t shared = invert_all(mod, z, count); shared != 0) {
+        return shared;
+    }
+    return stage2_finish(plan, mod, points, z);
+}
+
+// A curve of the family up to its one inversion: a24 = (A + 2) / 4 as a fraction, and the odd
+// multiples of its start point on the Edwards form, for stage 1's table.
+struct Setup {
+    static constexpr std::size_t denominator_count = 6;
+
+    std::uint64_t a24_numerator;
+    std::uint64_t a24_denominator;
+    std::array<ExtendedPoint, 4> odd;
+
+    // What the inversion takes: with their inverses come a24, d = (1 - a24) / a24 and the table.
+    [[nodiscard]] std::array<std::uint64_t, denominator_count> denominators() const noexcept {
+        return {a24_denominator, a24_numerator, odd[0].z, odd[1].z, odd[2].z, odd[3].z};
+    }
 };
 
 template <typename Arithmetic>
-Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan) noexcept {
+Setup set_up(const Arithmetic& mod, const Sigma& sigma) noexcept {
     const std::uint64_t five = mod.to_form(5);
     const std::uint64_t four = mod.to_form(4);
     const std::uint64_t sixteen = mod.to_form(16);
@@ -253,41 +280,90 @@ Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan&
     const std::uint64_t x_denominator = mod.mul(c_denominator, v3);
     const std::uint64_t y_numerator = mod.sub(u3, v3);
     const std::uint64_t y_denominator = mod.add(u3, v3);
-    const std::array<ExtendedPoint, 4> odd = edwards.odd_multiples(
-        {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
-         mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)});
-    std::array<std::uint64_t, 6> inverses = {a24_denominator, a24_numerator, odd[0].z,
-                                             odd[1].z,        odd[2].z,      odd[3].z};
-    if (const std::uint64_t shared = invert_all(mod, inverses, inverses.size()); shared != 0) {
-        return {mod.from_form(shared)};
-    }
-    const std::uint64_t a24 = mod.mul(a24_numerator, inverses[0]);
-    const std::uint64_t edwards_d = mod.mul(mod.sub(a24_denominator, a24_numerator), inverses[1]);
+    return {a24_numerator, a24_denominator,
+            edwards.odd_multiples(
+                {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
+                 mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
+}
+
+// A curve carried through stage 1: its Montgomery form for stage 2 and the stage 1 point on it,
+// or, when a denominator of the setup or of stage 1's table shares a factor with n, the product
+// of them all (plain) in `shared`.
+struct Stage1Outcome {
+    std::uint64_t shared = 0;
+    std::uint64_t a24 = 0;
+    Point q{};
+};
+
+// inverses: those of setup.denominators(), in order, from index first on.
+template <typename Arithmetic, std::size_t Size>
+Stage1Outcome stage1_from(const Arithmetic& mod, const Setup& setup,
+                          const std::array<std::uint64_t, Size>& inverses, std::size_t first,
+                          const StagePlan& plan) noexcept {
+    const std::uint64_t a24 = mod.mul(setup.a24_numerator, inverses[first]);
+    const std::uint64_t edwards_d =
+        mod.mul(mod.sub(setup.a24_denominator, setup.a24_numerator), inverses[first + 1]);
     std::array<AffinePoint, 4> affine{};
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        affine[i] = {mod.mul(odd[i].x, inverses[2 + i]), mod.mul(odd[i].y, inverses[2 + i])};
+    for (std::size_t i = 0; i < setup.odd.size(); ++i) {
+        const std::uint64_t inverse = inverses[first + 2 + i];
+        affine[i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
     }
+    const EdwardsCurve<Arithmetic> edwards(mod);
     const ExtendedPoint kp = edwards.multiply(affine, mod.add(edwards_d, edwards_d), plan.digits);
     // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
     return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
 }
 
 template <typename Arithmetic>
+Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan) noexcept {
+    const Setup setup = set_up(mod, sigma);
+    std::array<std::uint64_t, Setup::denominator_count> inverses = setup.denominators();
+    if (const std::uint64_t shared = invert_all(mod, inverses, inverses.size()); shared != 0) {
+        return {mod.from_form(shared)};
+    }
+    return stage1_from(mod, setup, inverses, 0, plan);
+}
+
+// The curves one after another. A curve's stage 2 and the next curve's setup each end in a
+// modular inversion, some 200 ns of Euclid's divisions, and neither waits on the other: they
+// share one, the next setup's denominators inverted with stage 2's Z.
+template <typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
+    Sigma sigma{};
+    if (family.next(sigma) != 0) {
+        return 0;  // the family is stuck modulo every prime at once
+    }
+    Setup setup = set_up(mod, sigma);
+    std::array<std::uint64_t, max_stage2_points + Setup::denominator_count> inverses;
+    std::size_t setup_inverses = 0;  // where setup's inverses start in inverses
+    bool inverted = false;           // whether they are there
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
-        Sigma sigma{};
-        if (family.next(sigma) != 0) {
-            return 0;  // the family is stuck modulo every prime at once
-        }
-        const Stage1Outcome outcome = stage1(mod, sigma, plan);
-        if (outcome.shared != 0) {  // a denominator of the setup shares a factor with n
-            if (const std::uint64_t d = gcd(outcome.shared, n); d != n) {
+        if (!inverted) {
+            const std::array<std::uint64_t, Setup::denominator_count> denominators =
+                setup.denominators();
+            std::copy(denominators.begin(), denominators.end(), inverses.begin());
+            setup_inverses = 0;
+            const std::uint64_t shared = invert_all(mod, inverses, denominators.size());
+            // A denominator of the setup shares a factor with n.
+            if (const std::uint64_t d = shared == 0 ? 1 : gcd(shared, n); d != 1 && d != n) {
                 return d;
             }
-            continue;
+            if (shared != 0) {
+                if (family.next(sigma) != 0) {
+                    return 0;
+                }
+                setup = set_up(mod, sigma);
+                continue;
+            }
         }
+        const Stage1Outcome outcome = stage1_from(mod, setup, inverses, setup_inverses, plan);
+        const bool more = curve_number + 1 < max_curves && family.next(sigma) == 0;
+        if (more) {
+            setup = set_up(mod, sigma);
+        }
+        inverted = false;
         // Stage 1 alone splits about one large curve in sixty. Its point is then at infinity
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the
         // pairs: cheaper than a gcd after every stage 1. The small curves' stage 1 splits
@@ -295,10 +371,36 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
         if (d == 1) {
             const Curve<Arithmetic> curve(mod, outcome.a24);
-            d = gcd(stage2_product(plan, mod, curve, outcome.q), n);
+            std::array<Point, max_stage2_points> points;  // the first count written
+            const std::size_t count = stage2_points(plan, curve, outcome.q, points);
+            for (std::size_t i = 0; i < count; ++i) {
+                inverses[i] = points[i].z;
+            }
+            std::size_t total = count;
+            if (more) {
+                const std::array<std::uint64_t, Setup::denominator_count> denominators =
+                    setup.denominators();
+                std::copy(denominators.begin(), denominators.end(), inverses.begin() + count);
+                total += denominators.size();
+            }
+            if (const std::uint64_t shared = invert_all(mod, inverses, total); shared != 0) {
+                // A Z of stage 2 or a denominator of the next setup shares a factor with n.
+                // Where the gcd is n, stage 2 goes on alone, and the setup is inverted anew.
+                d = gcd(shared, n);
+                if (d == n) {
+                    d = gcd(stage2_product(plan, mod, curve, outcome.q), n);
+                }
+            } else {
+                d = gcd(stage2_finish(plan, mod, points, inverses), n);
+                setup_inverses = count;
+                inverted = more;
+            }
         }
         if (d != 1 && d != n) {
             return d;
+        }
+        if (!more) {
+            return 0;
         }
     }
     return 0;
