@@ -50,8 +50,8 @@ faults=(
 
     "the Lucas ladder with Q = -1 takes Q^(2k+1) for 1"
     src/factor/primality.cpp
-    'q_power_ = select(mask, minus_one_, mod_.one());'
-    'q_power_ = select(mask, mod_.one(), mod_.one());'
+    'q_power_ = select(choice, minus_one_, mod_.one());'
+    'q_power_ = select(choice, mod_.one(), mod_.one());'
 
     "the Lucas ladder squares Q^k where a one bit wants Q^(k+1)"
     src/factor/primality.cpp

@@ -136,22 +136,22 @@ public:
     // From k to 2k + bit: V_(2k+1) = V_k V_(k+1) - P Q^k always, and V_(2k+2 bit) =
     // V_(k+bit)^2 - 2 Q^(k+bit).
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        const std::uint64_t mask = 0 - ((odd_part_ >> bit) & 1U);
+        const std::uint64_t choice = mask(((odd_part_ >> bit) & 1U) != 0);
         const std::uint64_t odd = mod_.sub(mod_.mul(v_, v_next_), q_power_);
-        const std::uint64_t q_half = select(mask, q_next_power_, q_power_);  // Q^(k+bit)
+        const std::uint64_t q_half = select(choice, q_next_power_, q_power_);  // Q^(k+bit)
         const std::uint64_t even =
-            mod_.sub(mod_.square(select(mask, v_next_, v_)), mod_.add(q_half, q_half));
-        v_ = select(mask, odd, even);
-        v_next_ = select(mask, even, odd);
+            mod_.sub(mod_.square(select(choice, v_next_, v_)), mod_.add(q_half, q_half));
+        v_ = select(choice, odd, even);
+        v_next_ = select(choice, even, odd);
         if constexpr (QIsMinusOne) {
             // 2k + bit has the parity of bit.
-            q_power_ = select(mask, minus_one_, mod_.one());
-            q_next_power_ = select(mask, mod_.one(), minus_one_);
+            q_power_ = select(choice, minus_one_, mod_.one());
+            q_next_power_ = select(choice, mod_.one(), minus_one_);
         } else {
             const std::uint64_t q_odd = mod_.mul(q_power_, q_next_power_);  // Q^(2k+1)
             const std::uint64_t q_even = mod_.square(q_half);               // Q^(2k+2 bit)
-            q_power_ = select(mask, q_odd, q_even);
-            q_next_power_ = select(mask, q_even, q_odd);
+            q_power_ = select(choice, q_odd, q_even);
+            q_next_power_ = select(choice, q_even, q_odd);
         }
     }
 
