@@ -59,12 +59,12 @@ faults=(
     'const std::uint64_t q_even = mod_.square(q_power_);'
 
     "the modular difference adds m where it does not borrow"
-    src/number/arithmetic.hpp
+    src/number/compiler.hpp
     '"cmovae %[a], %[wrapped]"'
     '"cmovb %[a], %[wrapped]"'
 
     "the conditional move of select takes the other operand"
-    src/number/arithmetic.hpp
+    src/number/compiler.hpp
     'cmovnz %[a], %[result]'
     'cmovz %[a], %[result]'
 

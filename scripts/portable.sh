@@ -23,7 +23,7 @@ for source in "${sources[@]}"; do
 done
 
 # Attributes and builtins of one compiler are spelled only where they are feature-tested.
-if grep -nE '__int128|__extension__|__attribute__|__builtin|gnu::|msvc::|__forceinline' \
+if grep -nE '__int128|__extension__|__attribute__|__builtin|gnu::|msvc::|__forceinline|\basm\b' \
     "${ours[@]}" | grep -vE '^src/number/(compiler|wide)\.hpp:'; then
     echo "portable: compiler-specific code outside src/number/compiler.hpp and" \
         "src/number/wide.hpp" >&2

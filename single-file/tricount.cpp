@@ -108,9 +108,36 @@ private:
 #endif
 
 // GNU inline assembly on x86-64 (GCC and Clang), for the one instruction the compiler may not
-// choose on its own: a conditional move where it would be free to branch.
+// choose on its own: a conditional move where it would be free to branch (arithmetic.hpp says
+// where it did). Not for constant evaluation.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(TRICOUNT_PORTABLE)
 #define TRICOUNT_HAS_X86_64_ASM 1
+namespace tricount::detail::x86_64 {
+
+// a where choice is nonzero, b where it is 0.
+inline std::uint64_t move_if_nonzero(std::uint64_t choice, std::uint64_t a,
+                                     std::uint64_t b) noexcept {
+    asm("test %[choice], %[choice]\n\tcmovnz %[a], %[result]"
+        : [result] "+r"(b)
+        : [choice] "r"(choice), [a] "r"(a)
+        : "cc");
+    return b;
+}
+
+// a - b, plus m where the subtraction borrows: its borrow drives the move.
+inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
+                                        std::uint64_t m) noexcept {
+    std::uint64_t wrapped;  // a - b + m
+    asm("sub %[b], %[a]\n\t"
+        "lea (%[a], %[m]), %[wrapped]\n\t"
+        "cmovae %[a], %[wrapped]"
+        : [a] "+r"(a), [wrapped] "=&r"(wrapped)
+        : [b] "r"(b), [m] "r"(m)
+        : "cc");
+    return wrapped;
+}
+
+}  // namespace tricount::detail::x86_64
 #else
 #define TRICOUNT_HAS_X86_64_ASM 0
 #endif
@@ -139,21 +166,17 @@ namespace tricount::detail {
 
 // select and sub_mod choose on data as good as random (bits of an exponent, the sign of a
 // difference of residues), where a branch would be mispredicted half the time. On x86-64 each
-// is one conditional move, spelled out: compilers mostly choose one for ?:, but GCC, where it
-// copies the code around the choice, may branch (it did in the reduction of a product, in the
-// curves' stage 1 and in the base-2 test); and the portable form of select, three dependent
-// operations, lengthens the chains of the primality test by a sixth.
+// is one conditional move, spelled out in compiler.hpp: compilers mostly choose one for ?:, but
+// GCC, where it copies the code around the choice, may branch (it did in the reduction of a
+// product, in the curves' stage 1 and in the base-2 test); and the portable form of select, three
+// dependent operations, lengthens the chains of the primality test by a sixth.
 
 /// a where choice is all ones, b where it is 0.
 [[nodiscard]] constexpr std::uint64_t select(std::uint64_t choice, std::uint64_t a,
                                              std::uint64_t b) noexcept {
 #if TRICOUNT_HAS_X86_64_ASM
     if (!std::is_constant_evaluated()) {
-        asm("test %[choice], %[choice]\n\tcmovnz %[a], %[result]"
-            : [result] "+r"(b)
-            : [choice] "r"(choice), [a] "r"(a)
-            : "cc");
-        return b;
+        return x86_64::move_if_nonzero(choice, a, b);
     }
 #endif
     return b ^ ((a ^ b) & choice);
@@ -165,14 +188,7 @@ namespace tricount::detail {
                                               std::uint64_t m) noexcept {
 #if TRICOUNT_HAS_X86_64_ASM
     if (!std::is_constant_evaluated()) {
-        std::uint64_t wrapped;  // a - b + m
-        asm("sub %[b], %[a]\n\t"
-            "lea (%[a], %[m]), %[wrapped]\n\t"
-            "cmovae %[a], %[wrapped]"
-            : [a] "+r"(a), [wrapped] "=&r"(wrapped)
-            : [b] "r"(b), [m] "r"(m)
-            : "cc");
-        return wrapped;
+        return x86_64::sub_plus_if_borrow(a, b, m);
     }
 #endif
     return a - b + (a < b ? m : 0);

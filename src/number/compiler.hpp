@@ -12,9 +12,37 @@
 #endif
 
 // GNU inline assembly on x86-64 (GCC and Clang), for the one instruction the compiler may not
-// choose on its own: a conditional move where it would be free to branch.
+// choose on its own: a conditional move where it would be free to branch (arithmetic.hpp says
+// where it did). Not for constant evaluation.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(TRICOUNT_PORTABLE)
 #define TRICOUNT_HAS_X86_64_ASM 1
+#include <cstdint>
+namespace tricount::detail::x86_64 {
+
+// a where choice is nonzero, b where it is 0.
+inline std::uint64_t move_if_nonzero(std::uint64_t choice, std::uint64_t a,
+                                     std::uint64_t b) noexcept {
+    asm("test %[choice], %[choice]\n\tcmovnz %[a], %[result]"
+        : [result] "+r"(b)
+        : [choice] "r"(choice), [a] "r"(a)
+        : "cc");
+    return b;
+}
+
+// a - b, plus m where the subtraction borrows: its borrow drives the move.
+inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
+                                        std::uint64_t m) noexcept {
+    std::uint64_t wrapped;  // a - b + m
+    asm("sub %[b], %[a]\n\t"
+        "lea (%[a], %[m]), %[wrapped]\n\t"
+        "cmovae %[a], %[wrapped]"
+        : [a] "+r"(a), [wrapped] "=&r"(wrapped)
+        : [b] "r"(b), [m] "r"(m)
+        : "cc");
+    return wrapped;
+}
+
+}  // namespace tricount::detail::x86_64
 #else
 #define TRICOUNT_HAS_X86_64_ASM 0
 #endif
