@@ -1,15 +1,16 @@
 // The inputs the benchmarks and bench/instructions.sh measure: the hard families of 64-bit
 // divisors, drawn from fixed seeds so every run measures the same numbers. Nothing here calls
-// the library, so that any revision of it can be measured on the same numbers
-// (bench/compare.sh).
+// the library (the primes come from the tests' oracle), so that any revision of it can be
+// measured on the same numbers (bench/compare.sh).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "../tests/oracle.hpp"
 
 namespace tricount::bench {
 
@@ -18,60 +19,10 @@ struct Family {
     std::vector<std::uint64_t> divisors;
 };
 
-__extension__ using Wide = unsigned __int128;  // the benchmarks build with GCC or Clang
-
-inline std::uint64_t mulmod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
-    return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % n);
-}
-
-inline bool is_strong_probable_prime(std::uint64_t n, std::uint64_t base) {
-    std::uint64_t odd = n - 1;
-    unsigned twos = 0;
-    for (; odd % 2 == 0; odd /= 2) {
-        ++twos;
-    }
-    std::uint64_t x = 1;
-    for (std::uint64_t power = base, e = odd; e != 0; e /= 2, power = mulmod(power, power, n)) {
-        if (e % 2 == 1) {
-            x = mulmod(x, power, n);
-        }
-    }
-    if (x == 1 || x == n - 1) {
-        return true;
-    }
-    for (unsigned i = 1; i < twos; ++i) {
-        x = mulmod(x, x, n);
-        if (x == n - 1) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Miller-Rabin to the twelve primes up to 37, which no composite below 3.3e24 passes together
-/// (J. Sorenson and J. Webster, Math. Comp. 86 (2017)): exact for every 64-bit n.
-inline bool is_prime(std::uint64_t n) {
-    constexpr std::array<std::uint64_t, 12> bases = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-    if (n < 2) {
-        return false;
-    }
-    for (const std::uint64_t p : bases) {
-        if (n % p == 0) {
-            return n == p;
-        }
-    }
-    for (const std::uint64_t base : bases) {
-        if (!is_strong_probable_prime(n, base)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 inline std::uint64_t random_prime(std::mt19937_64& random, unsigned bits) {
     for (;;) {
         const std::uint64_t candidate = (random() >> (64 - bits)) | (1ULL << (bits - 1)) | 1U;
-        if (is_prime(candidate)) {
+        if (oracle::is_prime_reference(candidate)) {
             return candidate;
         }
     }
@@ -129,7 +80,7 @@ inline std::vector<Kind> kinds() {
              const std::uint64_t first_fourteen = 13082761331670030ULL;
              for (std::uint64_t p = 53; divisors.size() < size && p <= UINT64_MAX / first_fourteen;
                   p += 2) {
-                 if (is_prime(p)) {
+                 if (oracle::is_prime_reference(p)) {
                      divisors.push_back(first_fourteen * p);
                  }
              }
