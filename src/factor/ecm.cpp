@@ -339,18 +339,22 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     std::array<std::uint64_t, max_stage2_points + Setup::denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where setup's inverses start in inverses
     bool inverted = false;           // whether they are there
+    // Writes setup's denominators into inverses from place on; returns where they end.
+    const auto place_denominators = [&](std::size_t place) {
+        const std::array<std::uint64_t, Setup::denominator_count> denominators =
+            setup.denominators();
+        std::copy(denominators.begin(), denominators.end(), inverses.begin() + place);
+        return place + denominators.size();
+    };
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         if (!inverted) {
-            const std::array<std::uint64_t, Setup::denominator_count> denominators =
-                setup.denominators();
-            std::copy(denominators.begin(), denominators.end(), inverses.begin());
             setup_inverses = 0;
-            const std::uint64_t shared = invert_all(mod, inverses, denominators.size());
-            // A denominator of the setup shares a factor with n.
-            if (const std::uint64_t d = shared == 0 ? 1 : gcd(shared, n); d != 1 && d != n) {
-                return d;
-            }
-            if (shared != 0) {
+            const std::size_t count = place_denominators(0);
+            if (const std::uint64_t shared = invert_all(mod, inverses, count); shared != 0) {
+                // A denominator of the setup shares a factor with n.
+                if (const std::uint64_t d = gcd(shared, n); d != n) {
+                    return d;
+                }
                 if (family.next(sigma) != 0) {
                     return 0;
                 }
@@ -376,13 +380,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             for (std::size_t i = 0; i < count; ++i) {
                 inverses[i] = points[i].z;
             }
-            std::size_t total = count;
-            if (more) {
-                const std::array<std::uint64_t, Setup::denominator_count> denominators =
-                    setup.denominators();
-                std::copy(denominators.begin(), denominators.end(), inverses.begin() + count);
-                total += denominators.size();
-            }
+            const std::size_t total = more ? place_denominators(count) : count;
             if (const std::uint64_t shared = invert_all(mod, inverses, total); shared != 0) {
                 // A Z of stage 2 or a denominator of the next setup shares a factor with n.
                 // Where the gcd is n, stage 2 goes on alone, and the setup is inverted anew.
