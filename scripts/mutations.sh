@@ -48,6 +48,11 @@ faults=(
     'return base2.verdict() && lucas.verdict();'
     'return base2.verdict();'
 
+    "trial division beside the primality test skips past a divisor it found"
+    src/factor/primality.cpp
+    $'        if (any_divides(next)) {\n            return true;\n        }\n        next += per_step;'
+    $'        next += per_step;\n        if (any_divides(next - per_step)) {\n            return true;\n        }'
+
     "the Lucas ladder with Q = -1 takes Q^(2k+1) for 1"
     src/factor/primality.cpp
     'q_power_ = select(choice, minus_one_, mod_.one());'

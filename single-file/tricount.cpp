@@ -1826,9 +1826,9 @@ CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_
 }  // namespace tricount::detail
 
 // ---- src/factor/factor.cpp ----
-// Factorization below 2^64: trial division by the primes below 2^10, the Baillie-PSW
-// primality test, a perfect-square check, then splitting what is left by Pollard's p - 1,
-// elliptic curves and Pollard's rho.
+// Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
+// Baillie-PSW primality test, a perfect-square check, then splitting what is left by
+// Pollard's p - 1, elliptic curves and Pollard's rho.
 
 // ---- src/factor/primality.hpp ----
 // Primality of 64-bit numbers: the Baillie-PSW test.
@@ -1845,6 +1845,19 @@ namespace tricount::detail {
 /// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
 /// factorize() leaves them): is_prime(n) without the trial division that would find nothing.
 [[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
+
+/// What baillie_psw_beside_trial_division found.
+struct SievedVerdict {
+    /// Trial division goes on from trial_divisors[next]. At the end, no trial divisor divides
+    /// n and probable_prime is the Baillie-PSW verdict.
+    std::size_t next;
+    bool probable_prime;
+};
+
+/// passes_baillie_psw(n), with the trial divisors from first_beside_baillie_psw on tried in
+/// the time its ladders leave the multiplier idle; it stops at the first step that finds one.
+/// n free of the trial divisors before them and above trial_limit^2.
+[[nodiscard]] SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept;
 
 /// The two halves of the test, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
@@ -1891,6 +1904,11 @@ inline constexpr auto trial_divisors = [] {
     }
     return divisors;
 }();
+
+/// The trial divisors up to 67, which factorize() tries before the primality test: the test
+/// needs n free of them.
+inline constexpr std::size_t first_beside_baillie_psw = 18;
+static_assert(trial_divisors[first_beside_baillie_psw - 1].prime == 67);
 
 }  // namespace tricount::detail
 // ---- end of src/factor/trial_division.hpp ----
@@ -1982,17 +2000,42 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     return pollard_brent(x);
 }
 
-// The odd part of a number with no prime factor below trial_limit, split into primes.
-// Each of its primes exceeds 2^10, so there are at most six of them, and at most six
-// pending pieces.
-void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
+// Divides m by the trial divisors [first, last) that divide it, recording them, and stops
+// early once p^2 > m: a prime past sqrt(m) divides m only when it is m itself, and is then
+// recorded as it should be. The end is tested once a block.
+void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
+                std::size_t last) noexcept {
+    for (; first < last; first += trial_block) {
+        if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
+            return;
+        }
+        for (std::size_t i = first; i != std::min(first + trial_block, last); ++i) {
+            const TrialDivisor& d = trial_divisors[i];
+            if (!d.divides(m)) {
+                continue;
+            }
+            unsigned exponent = 0;
+            do {
+                m = d.quotient(m);
+                ++exponent;
+            } while (d.divides(m));
+            result.multiply(d.prime, exponent);
+        }
+    }
+}
+
+// The odd part of a number with no prime factor below trial_limit, split into primes;
+// composite when it is known to be. Each of its primes exceeds 2^10, so there are at most six
+// of them, and at most six pending pieces.
+void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& result) noexcept {
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
     pending[count++] = {cofactor};
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (x < trial_proves_prime_below || passes_baillie_psw(x)) {
+        if (!std::exchange(composite, false) &&
+            (x < trial_proves_prime_below || passes_baillie_psw(x))) {
             result.multiply(x, 1);
             continue;
         }
@@ -2033,28 +2076,26 @@ Factorization factorize(std::uint64_t m) noexcept {
         result.multiply(2, twos);
         m >>= twos;
     }
-    // The end, p^2 > m, is tested once a block. A prime past sqrt(m) divides m only when it
-    // is m itself, and is then recorded as it should be.
-    static_assert(trial_divisors.size() % trial_block == 0);
-    for (std::size_t first = 0; first != trial_divisors.size(); first += trial_block) {
-        if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
-            break;
-        }
-        for (std::size_t i = first; i != first + trial_block; ++i) {
-            const TrialDivisor& d = trial_divisors[i];
-            if (!d.divides(m)) {
-                continue;
+    // The primes up to 67 first; the rest of them are tried in the time the primality test's
+    // ladders leave the multiplier idle, so that a number free of them (every hard one, and
+    // three in five of all) has its trial division for nothing.
+    divide_out(m, result, 0, first_beside_baillie_psw);
+    std::size_t next = first_beside_baillie_psw;
+    bool composite = false;
+    if (m >= trial_proves_prime_below) {
+        const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
+        if (verdict.next == trial_divisors.size()) {
+            if (verdict.probable_prime) {
+                result.multiply(m, 1);
+                return result;
             }
-            unsigned exponent = 0;
-            do {
-                m = d.quotient(m);
-                ++exponent;
-            } while (d.divides(m));
-            result.multiply(d.prime, exponent);
+            composite = true;
         }
+        next = verdict.next;
     }
+    divide_out(m, result, next, trial_divisors.size());
     if (m != 1) {
-        split_into_primes(m, result);
+        split_into_primes(m, composite, result);
     }
     return result;
 }
@@ -2402,6 +2443,34 @@ bool with_lucas_ladder(const Montgomery& mod, std::uint64_t n, std::int64_t d, C
     }
 }
 
+// The test on n: the two ladders climb side by side, in the time of the Lucas ladder alone,
+// as each is a chain of dependent products that leaves the multiplier idle most of the time.
+// A prime near 2^64 takes two thirds of the time of one ladder after the other, a composite
+// that the base-2 test refuses alone 1.7 times as long, and a square is refused by the Jacobi
+// symbols before either climbs. After each step comes work of the caller's for the idle
+// multiplier, which stops the climb, and fails the test, by returning true.
+template <typename Beside>
+bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
+    // n is not 2^64 - 1: 3 divides that.
+    const std::int64_t d = selfridge_d(n);
+    if (d == 0) {
+        return false;
+    }
+    const Montgomery mod(n);
+    return with_lucas_ladder(mod, n, d, [&](auto lucas) {
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
+             --bit) {
+            base2.step(static_cast<unsigned>(bit));
+            lucas.step(static_cast<unsigned>(bit));
+            if (beside()) {
+                return false;
+            }
+        }
+        return base2.verdict() && lucas.verdict();
+    });
+}
+
 }  // namespace
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
@@ -2439,26 +2508,39 @@ bool is_prime(std::uint64_t n) noexcept {
     return passes_baillie_psw(n);
 }
 
-bool passes_baillie_psw(std::uint64_t n) noexcept {
-    // n is not 2^64 - 1: 3 divides that. Each ladder is a chain of dependent products
-    // that leaves the multiplier idle most of the time, so the two climb side by side, in
-    // the time of the Lucas ladder alone: a prime near 2^64 takes two thirds of the time of
-    // one ladder after the other, a composite that the base-2 test refuses alone takes 1.7
-    // times as long, and a square is refused by the Jacobi symbols before either climbs.
-    const std::int64_t d = selfridge_d(n);
-    if (d == 0) {
-        return false;
-    }
-    const Montgomery mod(n);
-    return with_lucas_ladder(mod, n, d, [&](auto lucas) {
-        StrongBase2 base2(mod, n);
-        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
-             --bit) {
-            base2.step(static_cast<unsigned>(bit));
-            lucas.step(static_cast<unsigned>(bit));
+SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
+    // Three trial divisors a step: a ladder step of n near 2^64 leaves the multiplier idle
+    // for more than three products, and the 51 steps of a 51-bit n try them all.
+    constexpr std::size_t per_step = 3;
+    constexpr std::size_t end = trial_divisors.size();
+    static_assert((end - first_beside_baillie_psw) % per_step == 0);
+    const auto any_divides = [n](std::size_t first) {
+        bool found = false;
+        for (std::size_t i = first; i != first + per_step; ++i) {
+            found |= trial_divisors[i].divides(n);
         }
-        return base2.verdict() && lucas.verdict();
+        return found;
+    };
+    std::size_t next = first_beside_baillie_psw;
+    const bool verdict = climbed_side_by_side(n, [&] {
+        if (next == end) {
+            return false;
+        }
+        if (any_divides(next)) {
+            return true;
+        }
+        next += per_step;
+        return false;
     });
+    // What a small n's ladders left, or all of them when Selfridge's search refused n.
+    while (next != end && !any_divides(next)) {
+        next += per_step;
+    }
+    return {next, next == end && verdict};
+}
+
+bool passes_baillie_psw(std::uint64_t n) noexcept {
+    return climbed_side_by_side(n, [] { return false; });
 }
 
 }  // namespace tricount::detail

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "factor/trial_division.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -108,6 +109,54 @@ TEST(BailliePsw, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
     for (const std::uint64_t n :
          {3825123056546413051ULL, 4294967291ULL * 4294967279ULL, 18446744073709551557ULL}) {
         EXPECT_EQ(passes_baillie_psw(n), oracle::is_prime_reference(n)) << n;
+    }
+}
+
+// Beside trial division: it stops no later than the first trial divisor of n, and only at
+// the end gives the test's verdict. Half the numbers are built with a trial divisor in them,
+// at every position from the first tried to the last, and with a prime or composite
+// cofactor; the rest are drawn free of the primes up to 67, of every size above 2^20.
+TEST(BailliePsw, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
+    const auto free_of_primes_up_to_67 = [](std::uint64_t n) {
+        for (std::uint64_t p = 3; p <= 67; p += 2) {
+            if (n % p == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::mt19937_64 random(71);
+    std::vector<std::uint64_t> candidates = {
+        18446744073709551557ULL, 1021ULL * 4294967291ULL, 71ULL * 71 * 71 * 71,
+        1019ULL * 1021,          3825123056546413051ULL,  4294967291ULL * 4294967279ULL};
+    while (candidates.size() < 20'000) {
+        const std::uint64_t size = random() >> static_cast<unsigned>(candidates.size() % 44);
+        std::uint64_t n = size | 1U;
+        if (candidates.size() % 2 == 0) {
+            const std::uint64_t divisor =
+                trial_divisors[first_beside_baillie_psw +
+                               random() % (trial_divisors.size() - first_beside_baillie_psw)]
+                    .prime;
+            n = (size / divisor | 1U) * divisor;
+        }
+        if (n > trial_limit * trial_limit && free_of_primes_up_to_67(n)) {
+            candidates.push_back(n);
+        }
+    }
+    for (const std::uint64_t n : candidates) {
+        std::size_t first_divisor = trial_divisors.size();
+        for (std::size_t i = trial_divisors.size(); i-- != first_beside_baillie_psw;) {
+            if (n % trial_divisors[i].prime == 0) {
+                first_divisor = i;
+            }
+        }
+        const SievedVerdict verdict = baillie_psw_beside_trial_division(n);
+        ASSERT_LE(verdict.next, first_divisor) << n;
+        if (verdict.next == trial_divisors.size()) {
+            ASSERT_EQ(verdict.probable_prime, oracle::is_prime_reference(n)) << n;
+        } else {
+            ASSERT_FALSE(verdict.probable_prime) << n;
+        }
     }
 }
 

@@ -1,9 +1,11 @@
-// Factorization below 2^64: trial division by the primes below 2^10, the Baillie-PSW
-// primality test, a perfect-square check, then splitting what is left by Pollard's p - 1,
-// elliptic curves and Pollard's rho.
+// Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
+// Baillie-PSW primality test, a perfect-square check, then splitting what is left by
+// Pollard's p - 1, elliptic curves and Pollard's rho.
 #include "factor/factor.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "factor/primality.hpp"
 #include "factor/split.hpp"
@@ -97,17 +99,42 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     return pollard_brent(x);
 }
 
-// The odd part of a number with no prime factor below trial_limit, split into primes.
-// Each of its primes exceeds 2^10, so there are at most six of them, and at most six
-// pending pieces.
-void split_into_primes(std::uint64_t cofactor, Factorization& result) noexcept {
+// Divides m by the trial divisors [first, last) that divide it, recording them, and stops
+// early once p^2 > m: a prime past sqrt(m) divides m only when it is m itself, and is then
+// recorded as it should be. The end is tested once a block.
+void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
+                std::size_t last) noexcept {
+    for (; first < last; first += trial_block) {
+        if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
+            return;
+        }
+        for (std::size_t i = first; i != std::min(first + trial_block, last); ++i) {
+            const TrialDivisor& d = trial_divisors[i];
+            if (!d.divides(m)) {
+                continue;
+            }
+            unsigned exponent = 0;
+            do {
+                m = d.quotient(m);
+                ++exponent;
+            } while (d.divides(m));
+            result.multiply(d.prime, exponent);
+        }
+    }
+}
+
+// The odd part of a number with no prime factor below trial_limit, split into primes;
+// composite when it is known to be. Each of its primes exceeds 2^10, so there are at most six
+// of them, and at most six pending pieces.
+void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& result) noexcept {
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
     pending[count++] = {cofactor};
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (x < trial_proves_prime_below || passes_baillie_psw(x)) {
+        if (!std::exchange(composite, false) &&
+            (x < trial_proves_prime_below || passes_baillie_psw(x))) {
             result.multiply(x, 1);
             continue;
         }
@@ -148,28 +175,26 @@ Factorization factorize(std::uint64_t m) noexcept {
         result.multiply(2, twos);
         m >>= twos;
     }
-    // The end, p^2 > m, is tested once a block. A prime past sqrt(m) divides m only when it
-    // is m itself, and is then recorded as it should be.
-    static_assert(trial_divisors.size() % trial_block == 0);
-    for (std::size_t first = 0; first != trial_divisors.size(); first += trial_block) {
-        if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
-            break;
-        }
-        for (std::size_t i = first; i != first + trial_block; ++i) {
-            const TrialDivisor& d = trial_divisors[i];
-            if (!d.divides(m)) {
-                continue;
+    // The primes up to 67 first; the rest of them are tried in the time the primality test's
+    // ladders leave the multiplier idle, so that a number free of them (every hard one, and
+    // three in five of all) has its trial division for nothing.
+    divide_out(m, result, 0, first_beside_baillie_psw);
+    std::size_t next = first_beside_baillie_psw;
+    bool composite = false;
+    if (m >= trial_proves_prime_below) {
+        const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
+        if (verdict.next == trial_divisors.size()) {
+            if (verdict.probable_prime) {
+                result.multiply(m, 1);
+                return result;
             }
-            unsigned exponent = 0;
-            do {
-                m = d.quotient(m);
-                ++exponent;
-            } while (d.divides(m));
-            result.multiply(d.prime, exponent);
+            composite = true;
         }
+        next = verdict.next;
     }
+    divide_out(m, result, next, trial_divisors.size());
     if (m != 1) {
-        split_into_primes(m, result);
+        split_into_primes(m, composite, result);
     }
     return result;
 }

@@ -210,6 +210,34 @@ bool with_lucas_ladder(const Montgomery& mod, std::uint64_t n, std::int64_t d, C
     }
 }
 
+// The test on n: the two ladders climb side by side, in the time of the Lucas ladder alone,
+// as each is a chain of dependent products that leaves the multiplier idle most of the time.
+// A prime near 2^64 takes two thirds of the time of one ladder after the other, a composite
+// that the base-2 test refuses alone 1.7 times as long, and a square is refused by the Jacobi
+// symbols before either climbs. After each step comes work of the caller's for the idle
+// multiplier, which stops the climb, and fails the test, by returning true.
+template <typename Beside>
+bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
+    // n is not 2^64 - 1: 3 divides that.
+    const std::int64_t d = selfridge_d(n);
+    if (d == 0) {
+        return false;
+    }
+    const Montgomery mod(n);
+    return with_lucas_ladder(mod, n, d, [&](auto lucas) {
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
+             --bit) {
+            base2.step(static_cast<unsigned>(bit));
+            lucas.step(static_cast<unsigned>(bit));
+            if (beside()) {
+                return false;
+            }
+        }
+        return base2.verdict() && lucas.verdict();
+    });
+}
+
 }  // namespace
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
@@ -247,26 +275,39 @@ bool is_prime(std::uint64_t n) noexcept {
     return passes_baillie_psw(n);
 }
 
-bool passes_baillie_psw(std::uint64_t n) noexcept {
-    // n is not 2^64 - 1: 3 divides that. Each ladder is a chain of dependent products
-    // that leaves the multiplier idle most of the time, so the two climb side by side, in
-    // the time of the Lucas ladder alone: a prime near 2^64 takes two thirds of the time of
-    // one ladder after the other, a composite that the base-2 test refuses alone takes 1.7
-    // times as long, and a square is refused by the Jacobi symbols before either climbs.
-    const std::int64_t d = selfridge_d(n);
-    if (d == 0) {
-        return false;
-    }
-    const Montgomery mod(n);
-    return with_lucas_ladder(mod, n, d, [&](auto lucas) {
-        StrongBase2 base2(mod, n);
-        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
-             --bit) {
-            base2.step(static_cast<unsigned>(bit));
-            lucas.step(static_cast<unsigned>(bit));
+SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
+    // Three trial divisors a step: a ladder step of n near 2^64 leaves the multiplier idle
+    // for more than three products, and the 51 steps of a 51-bit n try them all.
+    constexpr std::size_t per_step = 3;
+    constexpr std::size_t end = trial_divisors.size();
+    static_assert((end - first_beside_baillie_psw) % per_step == 0);
+    const auto any_divides = [n](std::size_t first) {
+        bool found = false;
+        for (std::size_t i = first; i != first + per_step; ++i) {
+            found |= trial_divisors[i].divides(n);
         }
-        return base2.verdict() && lucas.verdict();
+        return found;
+    };
+    std::size_t next = first_beside_baillie_psw;
+    const bool verdict = climbed_side_by_side(n, [&] {
+        if (next == end) {
+            return false;
+        }
+        if (any_divides(next)) {
+            return true;
+        }
+        next += per_step;
+        return false;
     });
+    // What a small n's ladders left, or all of them when Selfridge's search refused n.
+    while (next != end && !any_divides(next)) {
+        next += per_step;
+    }
+    return {next, next == end && verdict};
+}
+
+bool passes_baillie_psw(std::uint64_t n) noexcept {
+    return climbed_side_by_side(n, [] { return false; });
 }
 
 }  // namespace tricount::detail

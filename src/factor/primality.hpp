@@ -1,6 +1,7 @@
 // Primality of 64-bit numbers: the Baillie-PSW test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tricount::detail {
@@ -15,6 +16,19 @@ namespace tricount::detail {
 /// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
 /// factorize() leaves them): is_prime(n) without the trial division that would find nothing.
 [[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
+
+/// What baillie_psw_beside_trial_division found.
+struct SievedVerdict {
+    /// Trial division goes on from trial_divisors[next]. At the end, no trial divisor divides
+    /// n and probable_prime is the Baillie-PSW verdict.
+    std::size_t next;
+    bool probable_prime;
+};
+
+/// passes_baillie_psw(n), with the trial divisors from first_beside_baillie_psw on tried in
+/// the time its ladders leave the multiplier idle; it stops at the first step that finds one.
+/// n free of the trial divisors before them and above trial_limit^2.
+[[nodiscard]] SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept;
 
 /// The two halves of the test, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;

@@ -40,4 +40,9 @@ inline constexpr auto trial_divisors = [] {
     return divisors;
 }();
 
+/// The trial divisors up to 67, which factorize() tries before the primality test: the test
+/// needs n free of them.
+inline constexpr std::size_t first_beside_baillie_psw = 18;
+static_assert(trial_divisors[first_beside_baillie_psw - 1].prime == 67);
+
 }  // namespace tricount::detail
