@@ -53,15 +53,20 @@ faults=(
     $'        if (any_divides(next)) {\n            return true;\n        }\n        next += per_step;'
     $'        next += per_step;\n        if (any_divides(next - per_step)) {\n            return true;\n        }'
 
-    "the Lucas ladder with Q = -1 takes Q^(2k+1) for 1"
+    "the Lucas ladder's odd step subtracts 2 where it wants P'"
     src/factor/primality.cpp
-    'q_power_ = select(choice, minus_one_, mod_.one());'
-    'q_power_ = select(choice, mod_.one(), mod_.one());'
+    'const std::uint64_t odd = mod_.sub(mod_.mul(w_, w_next_), p_prime_);'
+    'const std::uint64_t odd = mod_.sub(mod_.mul(w_, w_next_), two_);'
 
-    "the Lucas ladder squares Q^k where a one bit wants Q^(k+1)"
+    "the Lucas verdict forgets that W_d = -2 is V_d = 0"
     src/factor/primality.cpp
-    'const std::uint64_t q_even = mod_.square(q_half);'
-    'const std::uint64_t q_even = mod_.square(q_power_);'
+    'if (w == two_ || w == mod_.sub(0, two_)) {'
+    'if (w == two_) {'
+
+    "1/Q divides by the odd part of Q inexactly"
+    src/factor/primality.cpp
+    'inverse = (inverse + j * n) * inverse_mod_2_64(magnitude);'
+    'inverse = (inverse + (j + 1) * n) * inverse_mod_2_64(magnitude);'
 
     "the modular difference adds m where it does not borrow"
     src/number/compiler.hpp

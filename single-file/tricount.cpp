@@ -1863,7 +1863,9 @@ struct SievedVerdict {
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
 /// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect
-/// squares, which have no such D, and when some D shares a factor with n.
+/// squares, which have no such D, and when some D or Q shares a factor with n. The strong
+/// test for squarefree n; where a square divides n, it asks whether U_d^2 or V_d^2 is 0 in
+/// place of U_d or V_d (the primality test never asks it there: see primality.cpp).
 [[nodiscard]] bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept;
 
 /// The Jacobi symbol (a/n), n odd and positive: 1, -1, or 0 when they share a factor.
@@ -2244,9 +2246,8 @@ PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
 //
 // R. Baillie and S. S. Wagstaff, "Lucas pseudoprimes", Math. Comp. 35 (1980); C. Pomerance,
 // J. L. Selfridge and S. S. Wagstaff, "The pseudoprimes to 25 * 10^9", Math. Comp. 35 (1980).
-// The Lucas sequence V for P = 1 runs up a ladder of pairs (V_k, V_(k+1)), from
-// V_2k = V_k^2 - 2 Q^k and V_(2k+1) = V_k V_(k+1) - P Q^k; U, which the strong test also
-// asks about, follows from D U_k = 2 V_(k+1) - P V_k.
+// The Lucas sequences U and V for P and Q have V_2k = V_k^2 - 2 Q^k and D U_k^2 = V_k^2 - 4 Q^k;
+// W_k = V_2k / Q^k is the V of P^2 / Q - 2 and 1, whose ladder needs no powers of Q.
 
 namespace tricount::detail {
 
@@ -2317,6 +2318,11 @@ private:
     std::uint64_t x_;
 };
 
+constexpr TrialDivisor wieferich_1093 = {1093, inverse_mod_2_64(1093),
+                                         std::numeric_limits<std::uint64_t>::max() / 1093};
+constexpr TrialDivisor wieferich_3511 = {3511, inverse_mod_2_64(3511),
+                                         std::numeric_limits<std::uint64_t>::max() / 3511};
+
 // Selfridge's search tries this many D before asking whether n is a square, which would
 // make it endless; most n need one or two.
 constexpr std::int64_t square_check_after = 13;
@@ -2343,85 +2349,87 @@ std::int64_t selfridge_d(std::uint64_t n) noexcept {
     }
 }
 
-// The strong Lucas test for P = 1, Q = (1 - D) / 4 as a ladder of (V_k, V_(k+1)) and
-// (Q^k, Q^(k+1)) for k up to d, n + 1 = d 2^s with d odd; the verdict asks about U_d and
-// V_(d 2^r), r < s. It starts from k = 0, (V_0, V_1) = (2, P), which a zero bit leaves as it
-// is. A step computes both of its outcomes' products and chooses between them by the bit,
-// which is as good as random: a branch would be mispredicted half the time. Half of all n
-// have D = 5, so Q = -1, and Q^k is 1 or -1 as k is even or odd: two products a step
-// instead of four.
-template <bool QIsMinusOne>
+// 1/Q in Montgomery form for a small Q, or 0 (which no inverse is) when Q shares a factor
+// with n. Halvings take
+// the twos of Q; for its odd part q, R/q = (R + j n)/q with the j < q that makes the division
+// exact, and the quotient, below n, is then the numerator times q^-1 modulo 2^64.
+std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
+    const std::uint64_t n = mod.modulus();
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    std::uint64_t inverse = mod.one();
+    for (; magnitude % 2 == 0; magnitude /= 2) {
+        inverse = mod.half(inverse);
+    }
+    if (magnitude != 1) {
+        const std::uint64_t n_residue = n % magnitude;
+        std::uint64_t residue = inverse % magnitude;  // of R + j n
+        std::uint64_t j = 0;
+        for (; residue != 0 && j != magnitude; ++j) {
+            residue += n_residue;
+            residue -= residue >= magnitude ? magnitude : 0;
+        }
+        if (residue != 0) {
+            return 0;  // no j: q and n share a factor
+        }
+        inverse = (inverse + j * n) * inverse_mod_2_64(magnitude);
+    }
+    return q < 0 ? mod.sub(0, inverse) : inverse;
+}
+
+// The strong Lucas test for P = 1 and Q = (1 - D) / 4, on W_k = V_2k / Q^k: the V of P' =
+// P^2 / Q - 2 and Q' = 1, whose ladder of (W_k, W_(k+1)) needs no powers of Q, two products
+// a step. With n + 1 = d 2^s, d odd, the test asks whether U_d = 0 or V_(d 2^r) = 0 for an
+// r < s. As D U_d^2 = V_d^2 - 4 Q^d, W_d = 2 exactly when U_d^2 = 0, and W_d = -2 exactly when
+// V_d^2 = 0: for squarefree n, U_d = 0 and V_d = 0. And for r >= 1, V_(d 2^r) = 0 exactly when
+// W_(d 2^(r-1)) = 0. The ladder starts from k = 0, (W_0, W_1) = (2, P'), which a zero bit
+// leaves as it is. A step computes both of its outcomes' products and chooses between them by
+// the bit, which is as good as random: a branch would be mispredicted half the time.
 class StrongLucas {
 public:
-    // n + 1 does not wrap, as n < 2^64 - 1.
-    StrongLucas(const Montgomery& mod, std::uint64_t n, std::int64_t d) noexcept
+    // n + 1 does not wrap, as n < 2^64 - 1. q_inverse is 1/Q in form.
+    StrongLucas(const Montgomery& mod, std::uint64_t n, std::uint64_t q_inverse) noexcept
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n + 1))),
           odd_part_((n + 1) >> twos_),
-          v_(mod.add(mod.one(), mod.one())),
-          v_next_(mod.one()),
-          q_power_(mod.one()),
-          q_next_power_(signed_form(mod, (1 - d) / 4)),
-          minus_one_(mod.sub(0, mod.one())) {}
+          two_(mod.add(mod.one(), mod.one())),
+          p_prime_(mod.sub(q_inverse, two_)),
+          w_(two_),
+          w_next_(p_prime_) {}
 
     [[nodiscard]] std::uint64_t exponent() const noexcept { return odd_part_; }
 
-    // From k to 2k + bit: V_(2k+1) = V_k V_(k+1) - P Q^k always, and V_(2k+2 bit) =
-    // V_(k+bit)^2 - 2 Q^(k+bit).
+    // From k to 2k + bit: W_(2k+1) = W_k W_(k+1) - P' and W_(2k+2 bit) = W_(k+bit)^2 - 2.
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
         const std::uint64_t choice = mask(((odd_part_ >> bit) & 1U) != 0);
-        const std::uint64_t odd = mod_.sub(mod_.mul(v_, v_next_), q_power_);
-        const std::uint64_t q_half = select(choice, q_next_power_, q_power_);  // Q^(k+bit)
-        const std::uint64_t even =
-            mod_.sub(mod_.square(select(choice, v_next_, v_)), mod_.add(q_half, q_half));
-        v_ = select(choice, odd, even);
-        v_next_ = select(choice, even, odd);
-        if constexpr (QIsMinusOne) {
-            // 2k + bit has the parity of bit.
-            q_power_ = select(choice, minus_one_, mod_.one());
-            q_next_power_ = select(choice, mod_.one(), minus_one_);
-        } else {
-            const std::uint64_t q_odd = mod_.mul(q_power_, q_next_power_);  // Q^(2k+1)
-            const std::uint64_t q_even = mod_.square(q_half);               // Q^(2k+2 bit)
-            q_power_ = select(choice, q_odd, q_even);
-            q_next_power_ = select(choice, q_even, q_odd);
-        }
+        const std::uint64_t odd = mod_.sub(mod_.mul(w_, w_next_), p_prime_);
+        const std::uint64_t even = mod_.sub(mod_.square(select(choice, w_next_, w_)), two_);
+        w_ = select(choice, odd, even);
+        w_next_ = select(choice, even, odd);
     }
 
     [[nodiscard]] bool verdict() const noexcept {
-        std::uint64_t v = v_;
-        std::uint64_t q_power = q_power_;
-        // D U_d = 2 V_(d+1) - P V_d, and D is a unit: U_d = 0 exactly when 2 V_(d+1) = V_d.
-        if (mod_.add(v_next_, v_next_) == v || v == 0) {
+        std::uint64_t w = w_;
+        if (w == two_ || w == mod_.sub(0, two_)) {
             return true;
         }
         for (unsigned r = 1; r < twos_; ++r) {
-            v = mod_.sub(mod_.square(v), mod_.add(q_power, q_power));
-            if (v == 0) {
+            if (w == 0) {
                 return true;
             }
-            q_power = mod_.square(q_power);
+            w = mod_.sub(mod_.square(w), two_);
         }
         return false;
     }
 
 private:
-    // The residue of a small signed integer modulo n, in Montgomery form.
-    static std::uint64_t signed_form(const Montgomery& mod, std::int64_t a) noexcept {
-        const std::uint64_t magnitude =
-            a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
-        const std::uint64_t form = mod.to_form(magnitude);
-        return a < 0 ? mod.sub(0, form) : form;
-    }
-
     const Montgomery& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
-    std::uint64_t v_;
-    std::uint64_t v_next_;
-    std::uint64_t q_power_;       // Q^k
-    std::uint64_t q_next_power_;  // Q^(k+1)
-    std::uint64_t minus_one_;
+    std::uint64_t two_;
+    std::uint64_t p_prime_;
+    std::uint64_t w_;       // W_k
+    std::uint64_t w_next_;  // W_(k+1)
 };
 
 template <typename Ladder>
@@ -2432,17 +2440,6 @@ template <typename Ladder>
     return ladder;
 }
 
-// Calls climb with the Lucas ladder for n and Selfridge's d, of the kind that suits its Q.
-template <typename Climb>
-bool with_lucas_ladder(const Montgomery& mod, std::uint64_t n, std::int64_t d, Climb climb) {
-    switch (d) {
-        case 5:
-            return climb(StrongLucas<true>(mod, n, d));
-        default:
-            return climb(StrongLucas<false>(mod, n, d));
-    }
-}
-
 // The test on n: the two ladders climb side by side, in the time of the Lucas ladder alone,
 // as each is a chain of dependent products that leaves the multiplier idle most of the time.
 // A prime near 2^64 takes two thirds of the time of one ladder after the other, a composite
@@ -2451,24 +2448,31 @@ bool with_lucas_ladder(const Montgomery& mod, std::uint64_t n, std::int64_t d, C
 // multiplier, which stops the climb, and fails the test, by returning true.
 template <typename Beside>
 bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
-    // n is not 2^64 - 1: 3 divides that.
+    // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only
+    // for a Wieferich prime p, 2^(p-1) = 1 (mod p^2), and below 2^32 those are 1093 and 3511:
+    // without them, what reaches the Lucas verdict is squarefree.
+    if (wieferich_1093.divides(n) || wieferich_3511.divides(n)) {
+        return false;
+    }
     const std::int64_t d = selfridge_d(n);
     if (d == 0) {
         return false;
     }
     const Montgomery mod(n);
-    return with_lucas_ladder(mod, n, d, [&](auto lucas) {
-        StrongBase2 base2(mod, n);
-        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
-             --bit) {
-            base2.step(static_cast<unsigned>(bit));
-            lucas.step(static_cast<unsigned>(bit));
-            if (beside()) {
-                return false;
-            }
+    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+    if (q_inverse == 0) {
+        return false;
+    }
+    StrongLucas lucas(mod, n, q_inverse);
+    StrongBase2 base2(mod, n);
+    for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0; --bit) {
+        base2.step(static_cast<unsigned>(bit));
+        lucas.step(static_cast<unsigned>(bit));
+        if (beside()) {
+            return false;
         }
-        return base2.verdict() && lucas.verdict();
-    });
+    }
+    return base2.verdict() && lucas.verdict();
 }
 
 }  // namespace
@@ -2484,7 +2488,8 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
         return false;
     }
     const Montgomery mod(n);
-    return climbed(StrongLucas<false>(mod, n, d)).verdict();
+    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+    return q_inverse != 0 && climbed(StrongLucas(mod, n, q_inverse)).verdict();
 }
 
 bool is_prime(std::uint64_t n) noexcept {

@@ -29,26 +29,51 @@ TEST(Jacobi, AgreesWithEulersCriterionPrimeByPrime) {
 }
 
 // Each half of the test against its plain counterpart, on every odd number where they
-// can be compared quickly: that includes every pseudoprime of either kind up to there.
+// can be compared quickly: that includes every pseudoprime of either kind up to there. The
+// Lucas half is the strong test on squarefree numbers; where a square divides n it also
+// passes some that the strong test refuses (29 * 31^2 is the first), never the reverse.
 TEST(BailliePsw, EachHalfAgreesWithItsDefinition) {
+    const auto squarefree = [](std::uint64_t n) {
+        for (std::uint64_t p = 3; p * p <= n; p += 2) {
+            if (n % (p * p) == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (std::uint64_t n = 3; n < 60'000; n += 2) {
         ASSERT_EQ(is_strong_probable_prime_base_2(n), oracle::is_strong_probable_prime(n, 2)) << n;
+        const bool strong_lucas = oracle::is_strong_lucas_probable_prime(n);
         const std::uint64_t root = oracle::isqrt(n);
-        if (root * root != n) {
-            ASSERT_EQ(is_strong_lucas_probable_prime(n), oracle::is_strong_lucas_probable_prime(n))
-                << n;
-        } else {
+        if (root * root == n) {
             ASSERT_FALSE(is_strong_lucas_probable_prime(n)) << n;
+        } else if (squarefree(n)) {
+            ASSERT_EQ(is_strong_lucas_probable_prime(n), strong_lucas) << n;
+        } else if (strong_lucas) {
+            ASSERT_TRUE(is_strong_lucas_probable_prime(n)) << n;
         }
     }
+    constexpr std::uint64_t first_that_differs = 29ULL * 31 * 31;
+    EXPECT_TRUE(is_strong_lucas_probable_prime(first_that_differs));
+    EXPECT_FALSE(oracle::is_strong_lucas_probable_prime(first_that_differs));
 }
 
 // Composites that fool one half: base-2 strong pseudoprimes, among them the squares of the
-// Wieferich primes 1093 and 3511 and one that fools every prime base up to 23, which the
-// Lucas half rejects; and strong Lucas pseudoprimes, which base 2 rejects.
+// Wieferich primes 1093 and 3511, multiples of those squares and one that fools every prime
+// base up to 23, which the Lucas half rejects; and strong Lucas pseudoprimes, which base 2
+// rejects.
 TEST(BailliePsw, EachHalfCatchesWhatTheOtherMisses) {
-    const std::vector<std::uint64_t> base_2_pseudoprimes = {
-        2047, 3277, 4033, 4681, 8321, 15841, 1194649, 12327121, 3825123056546413051ULL};
+    const std::vector<std::uint64_t> base_2_pseudoprimes = {2047,
+                                                            3277,
+                                                            4033,
+                                                            4681,
+                                                            8321,
+                                                            15841,
+                                                            1194649,
+                                                            12327121,
+                                                            5654273717ULL,
+                                                            24273469559431ULL,
+                                                            3825123056546413051ULL};
     for (const std::uint64_t n : base_2_pseudoprimes) {
         ASSERT_FALSE(oracle::is_prime_reference(n)) << n;
         ASSERT_TRUE(oracle::is_strong_probable_prime(n, 2)) << n;

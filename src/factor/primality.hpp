@@ -34,7 +34,9 @@ struct SievedVerdict {
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
 /// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect
-/// squares, which have no such D, and when some D shares a factor with n.
+/// squares, which have no such D, and when some D or Q shares a factor with n. The strong
+/// test for squarefree n; where a square divides n, it asks whether U_d^2 or V_d^2 is 0 in
+/// place of U_d or V_d (the primality test never asks it there: see primality.cpp).
 [[nodiscard]] bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept;
 
 /// The Jacobi symbol (a/n), n odd and positive: 1, -1, or 0 when they share a factor.
