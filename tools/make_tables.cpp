@@ -164,8 +164,9 @@ void write_list(std::ostream& out, const Values& values, Print print) {
 
 std::string tables() {
     const Reach reaches[] = {
-        {"p_minus_1_small", 120, 2400, 210, false,
-         "finds more than a quarter of the primes of 21 bits"},
+        {"p_minus_1_small", 90, 3600, 120, false,
+         "finds three in ten primes of 21 bits and five in six of 14 bits; in time, B1 = 120 "
+         "and B2 = 2400 cost 12-16 x 48-52 bits 8% more"},
         {"p_minus_1_medium", 400, 8000, 210, false, "finds two in five primes of 21 bits"},
         {"p_minus_1_large", 400, 16000, 420, false,
          "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
