@@ -172,9 +172,10 @@ std::string tables() {
          "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
         {"ecm_small", 60, 1500, 120, true,
          "for 21-bit factors: B1 = 60 costs half of B1 = 200 there"},
-        {"ecm_large", 175, 5250, 210, true,
-         "for 32-bit factors: the mean cost is flat within 10% for B1 from 125 to 350 and B2 "
-         "from 25 B1 to 50 B1"},
+        {"ecm_large", 140, 7000, 210, true,
+         "for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% "
+         "more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from "
+         "125 to 350 and B2 from 25 B1 to 50 B1"},
     };
     std::ostringstream out;
     out << "// The small primes and the plans of the stages of p - 1 and the elliptic curves, as "

@@ -368,7 +368,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             setup = set_up(mod, sigma);
         }
         inverted = false;
-        // Stage 1 alone splits about one large curve in sixty. Its point is then at infinity
+        // Stage 1 alone splits about one large curve in a hundred. Its point is then at infinity
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the
         // pairs: cheaper than a gcd after every stage 1. The small curves' stage 1 splits
         // often enough to keep its gcd.
