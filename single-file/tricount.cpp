@@ -2377,9 +2377,9 @@ std::int64_t selfridge_d(std::uint64_t n) noexcept {
 }
 
 // 1/Q in Montgomery form for a small Q, or 0 (which no inverse is) when Q shares a factor
-// with n. Halvings take
-// the twos of Q; for its odd part q, R/q = (R + j n)/q with the j < q that makes the division
-// exact, and the quotient, below n, is then the numerator times q^-1 modulo 2^64.
+// with n. Halvings take the twos of Q; for its odd part q, R/q = (R + j n)/q with the j < q
+// that makes the division exact, and the quotient, below n, is then the numerator times
+// q^-1 modulo 2^64.
 std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
     const std::uint64_t n = mod.modulus();
     std::uint64_t magnitude =
