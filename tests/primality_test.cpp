@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -158,10 +159,9 @@ TEST(BailliePsw, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
         const std::uint64_t size = random() >> static_cast<unsigned>(candidates.size() % 44);
         std::uint64_t n = size | 1U;
         if (candidates.size() % 2 == 0) {
-            const std::uint64_t divisor =
-                trial_divisors[first_beside_baillie_psw +
-                               random() % (trial_divisors.size() - first_beside_baillie_psw)]
-                    .prime;
+            const auto place = static_cast<std::size_t>(
+                random() % (trial_divisors.size() - first_beside_baillie_psw));
+            const std::uint64_t divisor = trial_divisors[first_beside_baillie_psw + place].prime;
             n = (size / divisor | 1U) * divisor;
         }
         if (n > trial_limit * trial_limit && free_of_primes_up_to_67(n)) {
