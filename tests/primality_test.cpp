@@ -154,7 +154,7 @@ TEST(BailliePsw, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
     std::mt19937_64 random(71);
     std::vector<std::uint64_t> candidates = {
         18446744073709551557ULL, 1021ULL * 4294967291ULL, 71ULL * 71 * 71 * 71,
-        1019ULL * 1021,          3825123056546413051ULL,  4294967291ULL * 4294967279ULL};
+        1021ULL * 1031,          3825123056546413051ULL,  4294967291ULL * 4294967279ULL};
     while (candidates.size() < 20'000) {
         const std::uint64_t size = random() >> static_cast<unsigned>(candidates.size() % 44);
         std::uint64_t n = size | 1U;
