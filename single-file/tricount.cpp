@@ -1919,6 +1919,11 @@ struct TrialDivisor {
     [[nodiscard]] constexpr bool divides(std::uint64_t x) const noexcept {
         return quotient(x) <= max_quotient;
     }
+
+    [[nodiscard]] static constexpr TrialDivisor of(std::uint64_t odd_prime) noexcept {
+        return {odd_prime, inverse_mod_2_64(odd_prime),
+                std::numeric_limits<std::uint64_t>::max() / odd_prime};
+    }
 };
 
 /// Trial division runs over the odd primes below this.
@@ -1928,13 +1933,12 @@ inline constexpr std::uint64_t trial_limit = 1024;
 inline constexpr auto trial_divisors = [] {
     std::array<TrialDivisor, std::size(small_odd_primes)> divisors{};
     for (std::size_t i = 0; i < divisors.size(); ++i) {
-        const std::uint64_t p = small_odd_primes[i];
-        divisors[i] = {p, inverse_mod_2_64(p), std::numeric_limits<std::uint64_t>::max() / p};
+        divisors[i] = TrialDivisor::of(small_odd_primes[i]);
     }
     return divisors;
 }();
 
-/// The trial divisors up to 67, which factorize() tries before the primality test: the test
+/// The trial divisors up to 67, which factorize() and is_prime() try before Baillie-PSW: the test
 /// needs n free of them.
 inline constexpr std::size_t first_beside_baillie_psw = 18;
 static_assert(trial_divisors[first_beside_baillie_psw - 1].prime == 67);
@@ -2345,10 +2349,8 @@ private:
     std::uint64_t x_;
 };
 
-constexpr TrialDivisor wieferich_1093 = {1093, inverse_mod_2_64(1093),
-                                         std::numeric_limits<std::uint64_t>::max() / 1093};
-constexpr TrialDivisor wieferich_3511 = {3511, inverse_mod_2_64(3511),
-                                         std::numeric_limits<std::uint64_t>::max() / 3511};
+constexpr TrialDivisor wieferich_1093 = TrialDivisor::of(1093);
+constexpr TrialDivisor wieferich_3511 = TrialDivisor::of(3511);
 
 // Selfridge's search tries this many D before asking whether n is a square, which would
 // make it endless; most n need one or two.
@@ -2526,15 +2528,12 @@ bool is_prime(std::uint64_t n) noexcept {
     if (n % 2 == 0) {
         return n == 2;
     }
-    for (const TrialDivisor& divisor : trial_divisors) {
+    for (const TrialDivisor& divisor : std::span(trial_divisors).first(first_beside_baillie_psw)) {
         if (divisor.prime * divisor.prime > n) {
             return true;
         }
         if (divisor.divides(n)) {
             return n == divisor.prime;
-        }
-        if (divisor.prime >= 67) {
-            break;
         }
     }
     return passes_baillie_psw(n);

@@ -13,6 +13,16 @@
 namespace tricount::detail {
 namespace {
 
+// By plain division by every odd number up to 67, as the primality test asks of its n.
+bool free_of_primes_up_to_67(std::uint64_t n) {
+    for (std::uint64_t p = 3; p <= 67; p += 2) {
+        if (n % p == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(Jacobi, AgreesWithEulersCriterionPrimeByPrime) {
     for (std::uint64_t n = 1; n < 400; n += 2) {
         for (std::int64_t a = -50; a <= 50; ++a) {
@@ -123,11 +133,7 @@ TEST(BailliePsw, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
     int tried = 0;
     while (tried < 20'000) {
         const std::uint64_t n = random() >> static_cast<unsigned>(tried % 50) | 1U;
-        bool free_of_small_primes = n > std::uint64_t{67} * 67;
-        for (std::uint64_t p = 3; p <= 67 && free_of_small_primes; p += 2) {
-            free_of_small_primes = n % p != 0;
-        }
-        if (free_of_small_primes) {
+        if (n > std::uint64_t{67} * 67 && free_of_primes_up_to_67(n)) {
             ASSERT_EQ(passes_baillie_psw(n), oracle::is_prime_reference(n)) << n;
             ++tried;
         }
@@ -143,14 +149,6 @@ TEST(BailliePsw, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
 // at every position from the first tried to the last, and with a prime or composite
 // cofactor; the rest are drawn free of the primes up to 67, of every size above 2^20.
 TEST(BailliePsw, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
-    const auto free_of_primes_up_to_67 = [](std::uint64_t n) {
-        for (std::uint64_t p = 3; p <= 67; p += 2) {
-            if (n % p == 0) {
-                return false;
-            }
-        }
-        return true;
-    };
     std::mt19937_64 random(71);
     std::vector<std::uint64_t> candidates = {
         18446744073709551557ULL, 1021ULL * 4294967291ULL, 71ULL * 71 * 71 * 71,

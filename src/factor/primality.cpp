@@ -7,7 +7,7 @@
 #include "factor/primality.hpp"
 
 #include <bit>
-#include <limits>
+#include <span>
 #include <utility>
 
 #include "factor/trial_division.hpp"
@@ -84,10 +84,8 @@ private:
     std::uint64_t x_;
 };
 
-constexpr TrialDivisor wieferich_1093 = {1093, inverse_mod_2_64(1093),
-                                         std::numeric_limits<std::uint64_t>::max() / 1093};
-constexpr TrialDivisor wieferich_3511 = {3511, inverse_mod_2_64(3511),
-                                         std::numeric_limits<std::uint64_t>::max() / 3511};
+constexpr TrialDivisor wieferich_1093 = TrialDivisor::of(1093);
+constexpr TrialDivisor wieferich_3511 = TrialDivisor::of(3511);
 
 // Selfridge's search tries this many D before asking whether n is a square, which would
 // make it endless; most n need one or two.
@@ -265,15 +263,12 @@ bool is_prime(std::uint64_t n) noexcept {
     if (n % 2 == 0) {
         return n == 2;
     }
-    for (const TrialDivisor& divisor : trial_divisors) {
+    for (const TrialDivisor& divisor : std::span(trial_divisors).first(first_beside_baillie_psw)) {
         if (divisor.prime * divisor.prime > n) {
             return true;
         }
         if (divisor.divides(n)) {
             return n == divisor.prime;
-        }
-        if (divisor.prime >= 67) {
-            break;
         }
     }
     return passes_baillie_psw(n);

@@ -25,6 +25,11 @@ struct TrialDivisor {
     [[nodiscard]] constexpr bool divides(std::uint64_t x) const noexcept {
         return quotient(x) <= max_quotient;
     }
+
+    [[nodiscard]] static constexpr TrialDivisor of(std::uint64_t odd_prime) noexcept {
+        return {odd_prime, inverse_mod_2_64(odd_prime),
+                std::numeric_limits<std::uint64_t>::max() / odd_prime};
+    }
 };
 
 /// Trial division runs over the odd primes below this.
@@ -34,13 +39,12 @@ inline constexpr std::uint64_t trial_limit = 1024;
 inline constexpr auto trial_divisors = [] {
     std::array<TrialDivisor, std::size(small_odd_primes)> divisors{};
     for (std::size_t i = 0; i < divisors.size(); ++i) {
-        const std::uint64_t p = small_odd_primes[i];
-        divisors[i] = {p, inverse_mod_2_64(p), std::numeric_limits<std::uint64_t>::max() / p};
+        divisors[i] = TrialDivisor::of(small_odd_primes[i]);
     }
     return divisors;
 }();
 
-/// The trial divisors up to 67, which factorize() tries before the primality test: the test
+/// The trial divisors up to 67, which factorize() and is_prime() try before Baillie-PSW: the test
 /// needs n free of them.
 inline constexpr std::size_t first_beside_baillie_psw = 18;
 static_assert(trial_divisors[first_beside_baillie_psw - 1].prime == 67);
