@@ -1343,8 +1343,7 @@ public:
     }
 
     [[nodiscard]] constexpr std::uint64_t sub(std::uint64_t a, std::uint64_t b) const noexcept {
-        const std::uint64_t difference = a - b;
-        return a < b ? difference + (Lazy ? 2 * n_ : n_) : difference;
+        return sub_mod(a, b, Lazy ? 2 * n_ : n_);
     }
 
     /// a / 2 mod n, a residue as the variant keeps them. Halving commutes with the form, as n
