@@ -27,7 +27,6 @@
 //     src/factor/primality.hpp
 //     src/factor/trial_division.hpp
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <compare>
@@ -389,7 +388,8 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // The sums modulo n of every subset of the idempotents, ascending. Each is below n < 2^65,
 // so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
 // sums plus e modulo n; from a sorted list those are a rotation, the ones that wrap
-// (a >= n - e) coming first, so no sort is needed.
+// (a >= n - e) coming first, so no sort is needed. The search and the merge are written out:
+// <algorithm> would cost a compiler of the one-file build some 13 MB, a tenth of its memory.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.
@@ -400,7 +400,10 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
     for (const u128 e : idempotents) {
         const u128* const begin = storage.data();
         const u128* const end = begin + size;
-        const u128* const first_wrapping = std::lower_bound(begin, end, n - e);
+        const u128* first_wrapping = begin;
+        while (first_wrapping != end && *first_wrapping < n - e) {
+            ++first_wrapping;
+        }
         u128* out = shifted.data();
         for (const u128* a = first_wrapping; a != end; ++a) {
             *out++ = *a + e - n;
@@ -408,9 +411,21 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
         for (const u128* a = begin; a != first_wrapping; ++a) {
             *out++ = *a + e;
         }
-        std::merge(begin, end, shifted.data(), out, merged.data());
+        // Each list ends in a sentinel above every sum (size <= max_half_sums / 2 here), so
+        // the merge needs no test for its ends, and none of its choices is a branch.
+        storage[size] = shifted[size] = ~u128{0};
+        std::size_t from_old = 0;
+        std::size_t from_shifted = 0;
+        for (std::size_t i = 0; i < 2 * size; ++i) {
+            const bool old_first = storage[from_old] <= shifted[from_shifted];
+            merged[i] = old_first ? storage[from_old] : shifted[from_shifted];
+            from_old += static_cast<std::size_t>(old_first);
+            from_shifted += static_cast<std::size_t>(!old_first);
+        }
         size *= 2;
-        std::copy_n(merged.data(), size, storage.data());
+        for (std::size_t i = 0; i < size; ++i) {
+            storage[i] = merged[i];
+        }
     }
     return {storage.data(), size};
 }
@@ -1736,10 +1751,10 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     bool inverted = false;           // whether they are there
     // Writes setup's denominators into inverses from place on; returns where they end.
     const auto place_denominators = [&](std::size_t place) {
-        const std::array<std::uint64_t, Setup::denominator_count> denominators =
-            setup.denominators();
-        std::copy(denominators.begin(), denominators.end(), inverses.begin() + place);
-        return place + denominators.size();
+        for (const std::uint64_t denominator : setup.denominators()) {
+            inverses[place++] = denominator;
+        }
+        return place;
     };
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         if (!inverted) {
@@ -2041,7 +2056,8 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
         if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
             return;
         }
-        for (std::size_t i = first; i != std::min(first + trial_block, last); ++i) {
+        const std::size_t block_end = last - first < trial_block ? last : first + trial_block;
+        for (std::size_t i = first; i != block_end; ++i) {
             const TrialDivisor& d = trial_divisors[i];
             if (!d.divides(m)) {
                 continue;

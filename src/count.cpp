@@ -11,7 +11,6 @@
 // mod N, so r_S lies in [1, t] exactly when a_S = (sum over S of e_j) mod N >= N - t.
 // Those a_S are counted meet-in-the-middle: the subset sums of each half of the e_j,
 // sorted, are paired with a two-pointer sweep, 2 * 2^(k/2) steps instead of 2^k.
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -36,7 +35,8 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // The sums modulo n of every subset of the idempotents, ascending. Each is below n < 2^65,
 // so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
 // sums plus e modulo n; from a sorted list those are a rotation, the ones that wrap
-// (a >= n - e) coming first, so no sort is needed.
+// (a >= n - e) coming first, so no sort is needed. The search and the merge are written out:
+// <algorithm> would cost a compiler of the one-file build some 13 MB, a tenth of its memory.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.
@@ -47,7 +47,10 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
     for (const u128 e : idempotents) {
         const u128* const begin = storage.data();
         const u128* const end = begin + size;
-        const u128* const first_wrapping = std::lower_bound(begin, end, n - e);
+        const u128* first_wrapping = begin;
+        while (first_wrapping != end && *first_wrapping < n - e) {
+            ++first_wrapping;
+        }
         u128* out = shifted.data();
         for (const u128* a = first_wrapping; a != end; ++a) {
             *out++ = *a + e - n;
@@ -55,9 +58,21 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
         for (const u128* a = begin; a != first_wrapping; ++a) {
             *out++ = *a + e;
         }
-        std::merge(begin, end, shifted.data(), out, merged.data());
+        // Each list ends in a sentinel above every sum (size <= max_half_sums / 2 here), so
+        // the merge needs no test for its ends, and none of its choices is a branch.
+        storage[size] = shifted[size] = ~u128{0};
+        std::size_t from_old = 0;
+        std::size_t from_shifted = 0;
+        for (std::size_t i = 0; i < 2 * size; ++i) {
+            const bool old_first = storage[from_old] <= shifted[from_shifted];
+            merged[i] = old_first ? storage[from_old] : shifted[from_shifted];
+            from_old += static_cast<std::size_t>(old_first);
+            from_shifted += static_cast<std::size_t>(!old_first);
+        }
         size *= 2;
-        std::copy_n(merged.data(), size, storage.data());
+        for (std::size_t i = 0; i < size; ++i) {
+            storage[i] = merged[i];
+        }
     }
     return {storage.data(), size};
 }

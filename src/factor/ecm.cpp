@@ -9,7 +9,6 @@
 // doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
 // Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)): the
 // baby-step giant-step continuation, one product per pair of primes g*D -/+ j.
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -341,10 +340,10 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     bool inverted = false;           // whether they are there
     // Writes setup's denominators into inverses from place on; returns where they end.
     const auto place_denominators = [&](std::size_t place) {
-        const std::array<std::uint64_t, Setup::denominator_count> denominators =
-            setup.denominators();
-        std::copy(denominators.begin(), denominators.end(), inverses.begin() + place);
-        return place + denominators.size();
+        for (const std::uint64_t denominator : setup.denominators()) {
+            inverses[place++] = denominator;
+        }
+        return place;
     };
     for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
         if (!inverted) {

@@ -3,7 +3,6 @@
 // Pollard's p - 1, elliptic curves and Pollard's rho.
 #include "factor/factor.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -108,7 +107,8 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
         if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
             return;
         }
-        for (std::size_t i = first; i != std::min(first + trial_block, last); ++i) {
+        const std::size_t block_end = last - first < trial_block ? last : first + trial_block;
+        for (std::size_t i = first; i != block_end; ++i) {
             const TrialDivisor& d = trial_divisors[i];
             if (!d.divides(m)) {
                 continue;
