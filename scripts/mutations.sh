@@ -98,10 +98,20 @@ faults=(
     'std::uint64_t odd_inverse = mod.mul(inverse, even);'
     'std::uint64_t odd_inverse = mod.mul(inverse, odd);'
 
-    "the next curve's setup reads its inverses where stage 2's begin"
+    "the next curves' setups read their inverses where stage 2's begin"
     src/factor/ecm.cpp
-    'setup_inverses = count;'
+    'setup_inverses = start[Lanes];'
     'setup_inverses = 0;'
+
+    "every lane of stage 1 reads the first curve's setup inverses"
+    src/factor/ecm.cpp
+    'const std::size_t at = first + lane * Setup::denominator_count;'
+    'const std::size_t at = first;'
+
+    "every lane of stage 1 adds the first curve's points"
+    src/factor/edwards.hpp
+    'const auto& add = tables[lane][entry];'
+    'const auto& add = tables[0][entry];'
 
     "the count doubles m = 2^63 in 64 bits"
     src/count.cpp

@@ -607,37 +607,55 @@ public:
         return odd;
     }
 
-    /// k P for k given by its width-4 signed digits (StagePlan::digits), from the odd multiples
-    /// of P (odd_multiples) brought to Z = 1, and 2d.
-    [[nodiscard]] ExtendedPoint multiply(const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
-                                         std::span<const std::int16_t> digits) const noexcept;
+    /// k P on each of Lanes curves modulo n, for k given by its width-4 signed digits
+    /// (StagePlan::digits), from the odd multiples of each P (odd_multiples) brought to Z = 1,
+    /// and its curve's 2d. A doubling waits on its squarings and they on the doubling before,
+    /// which leaves the multiplier idle for much of each step; the lanes, independent and
+    /// stepping through the same digits, fill that time.
+    template <std::size_t Lanes>
+    [[nodiscard]] std::array<ExtendedPoint, Lanes> multiply(
+        const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
+        const std::array<std::uint64_t, Lanes>& two_d,
+        std::span<const std::int16_t> digits) const noexcept;
 
 private:
     const Arithmetic& mod_;
 };
 
 template <typename Arithmetic>
-ExtendedPoint EdwardsCurve<Arithmetic>::multiply(
-    const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
+template <std::size_t Lanes>
+std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
+    const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
+    const std::array<std::uint64_t, Lanes>& two_d,
     std::span<const std::int16_t> digits) const noexcept {
     // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
-    std::array<std::array<std::uint64_t, 3>, 8> table{};
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const std::uint64_t two_d_t = mod_.mul(two_d, mod_.mul(odd[i].x, odd[i].y));
-        const std::uint64_t y_minus_x = mod_.sub(odd[i].y, odd[i].x);
-        const std::uint64_t y_plus_x = mod_.add(odd[i].y, odd[i].x);
-        table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
-        table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Lanes> tables{};
+    std::array<ExtendedPoint, Lanes> q{};
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        auto& table = tables[lane];
+        for (std::size_t i = 0; i < odd[lane].size(); ++i) {
+            const AffinePoint& p = odd[lane][i];
+            const std::uint64_t two_d_t = mod_.mul(two_d[lane], mod_.mul(p.x, p.y));
+            const std::uint64_t y_minus_x = mod_.sub(p.y, p.x);
+            const std::uint64_t y_plus_x = mod_.add(p.y, p.x);
+            table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
+            table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+        }
+        const AffinePoint& top = odd[lane][static_cast<std::size_t>(digits.back() / 2)];
+        q[lane] = {top.x, top.y, mod_.one(), 0};
     }
-    const AffinePoint& top = odd[static_cast<std::size_t>(digits.back() / 2)];
-    ExtendedPoint q{top.x, top.y, mod_.one(), 0};
     for (std::size_t i = digits.size() - 1; i-- != 0;) {
         const int digit = digits[i];
         if (digit == 0) {
-            q = twice<false>(q);
+            for (ExtendedPoint& point : q) {
+                point = twice<false>(point);
+            }
         } else {
-            const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
-            q = plus_affine(twice<true>(q), entry[0], entry[1], entry[2]);
+            const auto entry = static_cast<std::size_t>((digit + 7) / 2);
+            for (std::size_t lane = 0; lane < Lanes; ++lane) {
+                const auto& add = tables[lane][entry];
+                q[lane] = plus_affine(twice<true>(q[lane]), add[0], add[1], add[2]);
+            }
         }
     }
     return q;
@@ -1705,144 +1723,222 @@ struct Stage1Outcome {
     Point q{};
 };
 
-// inverses: those of setup.denominators(), in order, from index first on.
-template <typename Arithmetic, std::size_t Size>
-Stage1Outcome stage1_from(const Arithmetic& mod, const Setup& setup,
-                          const std::array<std::uint64_t, Size>& inverses, std::size_t first,
-                          const StagePlan& plan) noexcept {
-    const std::uint64_t a24 = mod.mul(setup.a24_numerator, inverses[first]);
-    const std::uint64_t edwards_d =
-        mod.mul(mod.sub(setup.a24_denominator, setup.a24_numerator), inverses[first + 1]);
-    std::array<AffinePoint, 4> affine{};
-    for (std::size_t i = 0; i < setup.odd.size(); ++i) {
-        const std::uint64_t inverse = inverses[first + 2 + i];
-        affine[i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
+// The curves go through stage 1 Lanes at a time. It is a chain of doublings, each waiting on
+// the one before, that leaves the multiplier idle much of the time: a second curve stepping
+// through the same multiplier fills it. The curves of a group share their setups' inversion.
+
+// inverses: those of each setup's denominators() in turn, from index first on.
+template <std::size_t Lanes, typename Arithmetic, std::size_t Size>
+std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
+                                             const std::array<Setup, Lanes>& setups,
+                                             const std::array<std::uint64_t, Size>& inverses,
+                                             std::size_t first, const StagePlan& plan) noexcept {
+    std::array<std::array<AffinePoint, 4>, Lanes> affine{};
+    std::array<std::uint64_t, Lanes> two_d{};
+    std::array<Stage1Outcome, Lanes> outcomes{};
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        const Setup& setup = setups[lane];
+        const std::size_t at = first + lane * Setup::denominator_count;
+        outcomes[lane].a24 = mod.mul(setup.a24_numerator, inverses[at]);
+        const std::uint64_t edwards_d =
+            mod.mul(mod.sub(setup.a24_denominator, setup.a24_numerator), inverses[at + 1]);
+        two_d[lane] = mod.add(edwards_d, edwards_d);
+        for (std::size_t i = 0; i < setup.odd.size(); ++i) {
+            const std::uint64_t inverse = inverses[at + 2 + i];
+            affine[lane][i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
+        }
     }
-    const EdwardsCurve<Arithmetic> edwards(mod);
-    const ExtendedPoint kp = edwards.multiply(affine, mod.add(edwards_d, edwards_d), plan.digits);
-    // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
-    return {0, a24, {mod.add(kp.z, kp.y), mod.sub(kp.z, kp.y)}};
+    const std::array<ExtendedPoint, Lanes> kp =
+        EdwardsCurve<Arithmetic>(mod).multiply(affine, two_d, plan.digits);
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
+        outcomes[lane].q = {mod.add(kp[lane].z, kp[lane].y), mod.sub(kp[lane].z, kp[lane].y)};
+    }
+    return outcomes;
 }
 
-template <typename Arithmetic>
-Stage1Outcome stage1(const Arithmetic& mod, const Sigma& sigma, const StagePlan& plan) noexcept {
-    const Setup setup = set_up(mod, sigma);
-    std::array<std::uint64_t, Setup::denominator_count> inverses = setup.denominators();
-    if (const std::uint64_t shared = invert_all(mod, inverses, inverses.size()); shared != 0) {
-        return {mod.from_form(shared)};
+// Writes the denominators of setups into values from place on; returns where they end.
+template <std::size_t Lanes, std::size_t Size>
+std::size_t place_denominators(const std::array<Setup, Lanes>& setups,
+                               std::array<std::uint64_t, Size>& values,
+                               std::size_t place) noexcept {
+    for (const Setup& setup : setups) {
+        for (const std::uint64_t denominator : setup.denominators()) {
+            values[place++] = denominator;
+        }
     }
-    return stage1_from(mod, setup, inverses, 0, plan);
+    return place;
 }
 
-// The curves one after another. A curve's stage 2 and the next curve's setup each end in a
-// modular inversion, some 200 ns of Euclid's divisions, and neither waits on the other: they
-// share one, the next setup's denominators inverted with stage 2's Z.
-template <typename Arithmetic>
+// The groups of curves one after another. A curve's stage 2 and the next group's setups each
+// end in a modular inversion, some 200 ns of Euclid's divisions, and neither waits on the
+// other: they share one, the next setups' denominators inverted with the group's last Z.
+template <std::size_t Lanes, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
-    Sigma sigma{};
-    if (family.next(sigma) != 0) {
-        return 0;  // the family is stuck modulo every prime at once
-    }
-    Setup setup = set_up(mod, sigma);
-    std::array<std::uint64_t, max_stage2_points + Setup::denominator_count> inverses;
-    std::size_t setup_inverses = 0;  // where setup's inverses start in inverses
-    bool inverted = false;           // whether they are there
-    // Writes setup's denominators into inverses from place on; returns where they end.
-    const auto place_denominators = [&](std::size_t place) {
-        for (const std::uint64_t denominator : setup.denominators()) {
-            inverses[place++] = denominator;
+    std::array<Setup, Lanes> setups{};
+    std::uint64_t drawn = 0;
+    // Sets up the next group of curves; false once max_curves are drawn, or when the family
+    // is stuck modulo every prime at once.
+    const auto draw = [&] {
+        if (drawn + Lanes > max_curves) {
+            return false;
         }
-        return place;
+        for (Setup& setup : setups) {
+            Sigma sigma{};
+            if (family.next(sigma) != 0) {
+                return false;
+            }
+            setup = set_up(mod, sigma);
+        }
+        drawn += Lanes;
+        return true;
     };
-    for (std::uint64_t curve_number = 0; curve_number < max_curves; ++curve_number) {
+    if (!draw()) {
+        return 0;
+    }
+    std::array<std::uint64_t, max_stage2_points + Lanes * Setup::denominator_count> inverses;
+    std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
+    bool inverted = false;           // whether they are there
+    for (;;) {
         if (!inverted) {
             setup_inverses = 0;
-            const std::size_t count = place_denominators(0);
+            const std::size_t count = place_denominators(setups, inverses, 0);
             if (const std::uint64_t shared = invert_all(mod, inverses, count); shared != 0) {
-                // A denominator of the setup shares a factor with n.
+                // A denominator of a setup shares a factor with n.
                 if (const std::uint64_t d = gcd(shared, n); d != n) {
                     return d;
                 }
-                if (family.next(sigma) != 0) {
+                if (!draw()) {
                     return 0;
                 }
-                setup = set_up(mod, sigma);
                 continue;
             }
         }
-        const Stage1Outcome outcome = stage1_from(mod, setup, inverses, setup_inverses, plan);
-        const bool more = curve_number + 1 < max_curves && family.next(sigma) == 0;
-        if (more) {
-            setup = set_up(mod, sigma);
-        }
+        const std::array<Stage1Outcome, Lanes> outcomes =
+            stage1_from<Lanes>(mod, setups, inverses, setup_inverses, plan);
+        const bool more = draw();
         inverted = false;
         // Stage 1 alone splits about one large curve in a hundred. Its point is then at infinity
         // modulo p, and so is every multiple, which stage 2's batch inversion shows before the
         // pairs: cheaper than a gcd after every stage 1. The small curves' stage 1 splits
-        // often enough to keep its gcd.
-        std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
-        if (d == 1) {
-            const Curve<Arithmetic> curve(mod, outcome.a24);
-            std::array<Point, max_stage2_points> points;  // the first count written
-            const std::size_t count = stage2_points(plan, curve, outcome.q, points);
-            for (std::size_t i = 0; i < count; ++i) {
-                inverses[i] = points[i].z;
-            }
-            const std::size_t total = more ? place_denominators(count) : count;
-            if (const std::uint64_t shared = invert_all(mod, inverses, total); shared != 0) {
-                // A Z of stage 2 or a denominator of the next setup shares a factor with n.
-                // Where the gcd is n, stage 2 goes on alone, and the setup is inverted anew.
-                d = gcd(shared, n);
-                if (d == n) {
-                    d = gcd(stage2_product(plan, mod, curve, outcome.q), n);
+        // often enough to keep its gcd. Each curve's stage 2 has its own inversion, so that
+        // none is spent on a curve after the one that splits n; the last one's inverts the
+        // next setups' denominators too.
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            const Stage1Outcome& outcome = outcomes[lane];
+            std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
+            if (d == 1) {
+                const Curve<Arithmetic> curve(mod, outcome.a24);
+                std::array<Point, max_stage2_points> points;  // the first count written
+                const std::size_t count = stage2_points(plan, curve, outcome.q, points);
+                for (std::size_t i = 0; i < count; ++i) {
+                    inverses[i] = points[i].z;
                 }
-            } else {
-                d = gcd(stage2_finish(plan, mod, points, inverses), n);
-                setup_inverses = count;
-                inverted = more;
+                const bool with_setups = more && lane + 1 == Lanes;
+                const std::size_t total =
+                    with_setups ? place_denominators(setups, inverses, count) : count;
+                if (const std::uint64_t shared = invert_all(mod, inverses, total); shared != 0) {
+                    // A Z of stage 2 or a denominator of the next setups shares a factor with
+                    // n. Where the gcd is n, stage 2 goes on alone, and the setups are
+                    // inverted anew.
+                    d = gcd(shared, n);
+                    if (d == n) {
+                        d = gcd(stage2_product(plan, mod, curve, outcome.q), n);
+                    }
+                } else {
+                    d = gcd(stage2_finish(plan, mod, points, inverses), n);
+                    setup_inverses = count;
+                    inverted = with_setups;
+                }
             }
-        }
-        if (d != 1 && d != n) {
-            return d;
+            if (d != 1 && d != n) {
+                return d;
+            }
         }
         if (!more) {
             return 0;
         }
     }
-    return 0;
 }
 
-template <typename Arithmetic>
+// The curve goes through stage 1 in its lane beside the others of its group, as ecm_in() runs
+// it. Each setup is inverted alone, so that the trace's setup value is its own curve's; where
+// another curve of the group fails its setup, or the family stops before it, the traced curve
+// takes that lane too.
+template <std::size_t Lanes, typename Arithmetic>
 CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
                     std::uint64_t curve_number) noexcept {
+    const std::size_t lane = curve_number % Lanes;
+    const std::uint64_t first = curve_number - lane;
     SigmaFamily family(mod);
-    Sigma sigma{};
-    for (std::uint64_t i = 0; i <= curve_number; ++i) {
+    std::array<Setup, Lanes> setups{};
+    std::array<std::uint64_t, Lanes * Setup::denominator_count> inverses{};
+    std::array<bool, Lanes> ready{};
+    for (std::uint64_t i = 0; i < first + Lanes; ++i) {
+        Sigma sigma{};
         if (const std::uint64_t d = family.next(sigma); d != 0) {
-            return {d, 0, 0};
+            if (i <= curve_number) {
+                return {d, 0, 0};
+            }
+            break;
+        }
+        if (i < first) {
+            continue;
+        }
+        const std::array<Setup, 1> setup{set_up(mod, sigma)};
+        std::array<std::uint64_t, Setup::denominator_count> own{};
+        place_denominators(setup, own, 0);
+        if (const std::uint64_t shared = invert_all(mod, own, own.size()); shared != 0) {
+            if (i == curve_number) {
+                return {mod.from_form(shared), 0, 0};
+            }
+            continue;
+        }
+        const std::size_t at = i - first;
+        setups[at] = setup[0];
+        for (std::size_t j = 0; j < own.size(); ++j) {
+            inverses[at * Setup::denominator_count + j] = own[j];
+        }
+        ready[at] = true;
+    }
+    for (std::size_t other = 0; other < Lanes; ++other) {
+        if (!ready[other]) {
+            setups[other] = setups[lane];
+            for (std::size_t j = 0; j < Setup::denominator_count; ++j) {
+                inverses[other * Setup::denominator_count + j] =
+                    inverses[lane * Setup::denominator_count + j];
+            }
         }
     }
-    const Stage1Outcome outcome = stage1(mod, sigma, plan);
-    if (outcome.shared != 0) {
-        return {outcome.shared, 0, 0};
-    }
+    const Stage1Outcome outcome = stage1_from<Lanes>(mod, setups, inverses, 0, plan)[lane];
     const Curve<Arithmetic> curve(mod, outcome.a24);
     return {1, mod.from_form(outcome.q.z),
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-std::uint64_t ecm_to(const StagePlan& plan, std::uint64_t n) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_in(plan, LazyMontgomery(n))
-                                          : ecm_in(plan, Montgomery(n));
+// A small curve splits often enough that a second one beside it would mostly be run for
+// nothing: below 2^62, which holds every number factorize() gives them (below 2^50), they go
+// one at a time, and only the lazy arithmetic needs that second version of the code.
+template <typename Arithmetic>
+std::uint64_t ecm_with(EcmReach reach, const Arithmetic& mod) noexcept {
+    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
+        if (reach == EcmReach::small) {
+            return ecm_in<1>(ecm_plan(reach), mod);
+        }
+    }
+    return ecm_in<2>(ecm_plan(reach), mod);
 }
 
-CurveTrace trace_to(const StagePlan& plan, std::uint64_t n, std::uint64_t curve_number,
-                    bool full_arithmetic) noexcept {
-    return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_in(plan, LazyMontgomery(n), curve_number)
-               : trace_in(plan, Montgomery(n), curve_number);
+template <typename Arithmetic>
+CurveTrace trace_with(EcmReach reach, const Arithmetic& mod, std::uint64_t curve_number) noexcept {
+    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
+        if (reach == EcmReach::small) {
+            return trace_in<1>(ecm_plan(reach), mod, curve_number);
+        }
+    }
+    return trace_in<2>(ecm_plan(reach), mod, curve_number);
 }
 
 }  // namespace
@@ -1857,11 +1953,16 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
     return ecm_large_plan;
 }
 
-std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept { return ecm_to(ecm_plan(reach), n); }
+std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
+    return n < LazyMontgomery::lazy_limit ? ecm_with(reach, LazyMontgomery(n))
+                                          : ecm_with(reach, Montgomery(n));
+}
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
-    return trace_to(ecm_plan(reach), n, curve_number, full_arithmetic);
+    return n < LazyMontgomery::lazy_limit && !full_arithmetic
+               ? trace_with(reach, LazyMontgomery(n), curve_number)
+               : trace_with(reach, Montgomery(n), curve_number);
 }
 
 }  // namespace tricount::detail

@@ -89,46 +89,57 @@ Affine affine_sum(Affine a, Affine b, std::uint64_t d, std::uint64_t p) {
 template <typename Arithmetic>
 void expect_stage1_matches_double_and_add(const StagePlan& plan, std::uint64_t p,
                                           std::mt19937_64& random) {
-    // A random point, and the d that puts it on the curve, until d is not a square.
-    Affine point{};
-    std::uint64_t d = 0;
-    do {
-        point = {random() % p, random() % p};
-        const std::uint64_t xx = oracle::mulmod(point.x, point.x, p);
-        const std::uint64_t yy = oracle::mulmod(point.y, point.y, p);
-        d = oracle::mulmod(oracle::submod(oracle::submod(yy, xx, p), 1, p),
-                           oracle::inverse_mod_prime(oracle::mulmod(xx, yy, p), p), p);
-    } while (oracle::powmod(d, (p - 1) / 2, p) != p - 1);
-
-    Affine expected{0, 1};  // the neutral element
-    const std::span<const std::uint64_t> k = plan.multiplier;
-    for (std::size_t w = k.size(); w-- != 0;) {
-        for (int bit = 63; bit >= 0; --bit) {
-            expected = affine_sum(expected, expected, d, p);
-            if (((k[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
-                expected = affine_sum(expected, point, d, p);
-            }
-        }
-    }
-
     const Arithmetic mod(p);
     const EdwardsCurve<Arithmetic> curve(mod);
-    const std::uint64_t x = mod.to_form(point.x);
-    const std::uint64_t y = mod.to_form(point.y);
-    // The odd multiples brought to Z = 1 by the oracle's inverses, as the curve's setup does
-    // by its batch inversion.
-    const std::array<ExtendedPoint, 4> odd = curve.odd_multiples({x, y, mod.one(), mod.mul(x, y)});
-    std::array<AffinePoint, 4> affine{};
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const std::uint64_t z_inverse =
-            mod.to_form(oracle::inverse_mod_prime(mod.from_form(odd[i].z), p));
-        affine[i] = {mod.mul(odd[i].x, z_inverse), mod.mul(odd[i].y, z_inverse)};
+    // Each lane its own curve and point, so that a lane reading another's shows.
+    constexpr std::size_t lanes = 2;
+    std::array<Affine, lanes> expected{};
+    std::array<std::array<AffinePoint, 4>, lanes> affine{};
+    std::array<std::uint64_t, lanes> two_d{};
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+        // A random point, and the d that puts it on the curve, until d is not a square.
+        Affine point{};
+        std::uint64_t d = 0;
+        do {
+            point = {random() % p, random() % p};
+            const std::uint64_t xx = oracle::mulmod(point.x, point.x, p);
+            const std::uint64_t yy = oracle::mulmod(point.y, point.y, p);
+            d = oracle::mulmod(oracle::submod(oracle::submod(yy, xx, p), 1, p),
+                               oracle::inverse_mod_prime(oracle::mulmod(xx, yy, p), p), p);
+        } while (oracle::powmod(d, (p - 1) / 2, p) != p - 1);
+
+        expected[lane] = {0, 1};  // the neutral element
+        const std::span<const std::uint64_t> k = plan.multiplier;
+        for (std::size_t w = k.size(); w-- != 0;) {
+            for (int bit = 63; bit >= 0; --bit) {
+                expected[lane] = affine_sum(expected[lane], expected[lane], d, p);
+                if (((k[w] >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                    expected[lane] = affine_sum(expected[lane], point, d, p);
+                }
+            }
+        }
+
+        const std::uint64_t x = mod.to_form(point.x);
+        const std::uint64_t y = mod.to_form(point.y);
+        // The odd multiples brought to Z = 1 by the oracle's inverses, as the curve's setup
+        // does by its batch inversion.
+        const std::array<ExtendedPoint, 4> odd =
+            curve.odd_multiples({x, y, mod.one(), mod.mul(x, y)});
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const std::uint64_t z_inverse =
+                mod.to_form(oracle::inverse_mod_prime(mod.from_form(odd[i].z), p));
+            affine[lane][i] = {mod.mul(odd[i].x, z_inverse), mod.mul(odd[i].y, z_inverse)};
+        }
+        two_d[lane] = mod.to_form(oracle::addmod(d, d, p));
     }
-    const ExtendedPoint result =
-        curve.multiply(affine, mod.to_form(oracle::addmod(d, d, p)), plan.digits);
-    const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result.z), p);
-    EXPECT_EQ(oracle::mulmod(mod.from_form(result.x), z_inverse, p), expected.x) << p;
-    EXPECT_EQ(oracle::mulmod(mod.from_form(result.y), z_inverse, p), expected.y) << p;
+    const std::array<ExtendedPoint, lanes> result = curve.multiply(affine, two_d, plan.digits);
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+        const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result[lane].z), p);
+        EXPECT_EQ(oracle::mulmod(mod.from_form(result[lane].x), z_inverse, p), expected[lane].x)
+            << p << ", lane " << lane;
+        EXPECT_EQ(oracle::mulmod(mod.from_form(result[lane].y), z_inverse, p), expected[lane].y)
+            << p << ", lane " << lane;
+    }
 }
 
 TEST(Edwards, Stage1MatchesTheAffineDoubleAndAdd) {

@@ -95,37 +95,55 @@ public:
         return odd;
     }
 
-    /// k P for k given by its width-4 signed digits (StagePlan::digits), from the odd multiples
-    /// of P (odd_multiples) brought to Z = 1, and 2d.
-    [[nodiscard]] ExtendedPoint multiply(const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
-                                         std::span<const std::int16_t> digits) const noexcept;
+    /// k P on each of Lanes curves modulo n, for k given by its width-4 signed digits
+    /// (StagePlan::digits), from the odd multiples of each P (odd_multiples) brought to Z = 1,
+    /// and its curve's 2d. A doubling waits on its squarings and they on the doubling before,
+    /// which leaves the multiplier idle for much of each step; the lanes, independent and
+    /// stepping through the same digits, fill that time.
+    template <std::size_t Lanes>
+    [[nodiscard]] std::array<ExtendedPoint, Lanes> multiply(
+        const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
+        const std::array<std::uint64_t, Lanes>& two_d,
+        std::span<const std::int16_t> digits) const noexcept;
 
 private:
     const Arithmetic& mod_;
 };
 
 template <typename Arithmetic>
-ExtendedPoint EdwardsCurve<Arithmetic>::multiply(
-    const std::array<AffinePoint, 4>& odd, std::uint64_t two_d,
+template <std::size_t Lanes>
+std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
+    const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
+    const std::array<std::uint64_t, Lanes>& two_d,
     std::span<const std::int16_t> digits) const noexcept {
     // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
-    std::array<std::array<std::uint64_t, 3>, 8> table{};
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const std::uint64_t two_d_t = mod_.mul(two_d, mod_.mul(odd[i].x, odd[i].y));
-        const std::uint64_t y_minus_x = mod_.sub(odd[i].y, odd[i].x);
-        const std::uint64_t y_plus_x = mod_.add(odd[i].y, odd[i].x);
-        table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
-        table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Lanes> tables{};
+    std::array<ExtendedPoint, Lanes> q{};
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        auto& table = tables[lane];
+        for (std::size_t i = 0; i < odd[lane].size(); ++i) {
+            const AffinePoint& p = odd[lane][i];
+            const std::uint64_t two_d_t = mod_.mul(two_d[lane], mod_.mul(p.x, p.y));
+            const std::uint64_t y_minus_x = mod_.sub(p.y, p.x);
+            const std::uint64_t y_plus_x = mod_.add(p.y, p.x);
+            table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
+            table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
+        }
+        const AffinePoint& top = odd[lane][static_cast<std::size_t>(digits.back() / 2)];
+        q[lane] = {top.x, top.y, mod_.one(), 0};
     }
-    const AffinePoint& top = odd[static_cast<std::size_t>(digits.back() / 2)];
-    ExtendedPoint q{top.x, top.y, mod_.one(), 0};
     for (std::size_t i = digits.size() - 1; i-- != 0;) {
         const int digit = digits[i];
         if (digit == 0) {
-            q = twice<false>(q);
+            for (ExtendedPoint& point : q) {
+                point = twice<false>(point);
+            }
         } else {
-            const auto& entry = table[static_cast<std::size_t>((digit + 7) / 2)];
-            q = plus_affine(twice<true>(q), entry[0], entry[1], entry[2]);
+            const auto entry = static_cast<std::size_t>((digit + 7) / 2);
+            for (std::size_t lane = 0; lane < Lanes; ++lane) {
+                const auto& add = tables[lane][entry];
+                q[lane] = plus_affine(twice<true>(q[lane]), add[0], add[1], add[2]);
+            }
         }
     }
     return q;
