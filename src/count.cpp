@@ -60,7 +60,7 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
         }
         // Each list ends in a sentinel above every sum (size <= max_half_sums / 2 here), so
         // the merge needs no test for its ends, and none of its choices is a branch.
-        storage[size] = shifted[size] = ~u128{0};
+        storage[size] = shifted[size] = u128{0} - u128{1};
         std::size_t from_old = 0;
         std::size_t from_shifted = 0;
         for (std::size_t i = 0; i < 2 * size; ++i) {

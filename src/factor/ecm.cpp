@@ -468,7 +468,7 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             }
             continue;
         }
-        const std::size_t at = i - first;
+        const auto at = static_cast<std::size_t>(i - first);  // below Lanes
         setups[at] = setup[0];
         for (std::size_t j = 0; j < own.size(); ++j) {
             inverses[at * Setup::denominator_count + j] = own[j];
