@@ -100,7 +100,7 @@ faults=(
 
     "the next curves' setups read their inverses where stage 2's begin"
     src/factor/ecm.cpp
-    'setup_inverses = start[Lanes];'
+    'setup_inverses = count;'
     'setup_inverses = 0;'
 
     "every lane of stage 1 reads the first curve's setup inverses"
