@@ -286,11 +286,8 @@ Setup set_up(const Arithmetic& mod, const Sigma& sigma) noexcept {
                  mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
 }
 
-// A curve carried through stage 1: its Montgomery form for stage 2 and the stage 1 point on it,
-// or, when a denominator of the setup or of stage 1's table shares a factor with n, the product
-// of them all (plain) in `shared`.
+// A curve carried through stage 1: its Montgomery form for stage 2 and the stage 1 point on it.
 struct Stage1Outcome {
-    std::uint64_t shared = 0;
     std::uint64_t a24 = 0;
     Point q{};
 };
@@ -459,9 +456,8 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
         if (i < first) {
             continue;
         }
-        const std::array<Setup, 1> setup{set_up(mod, sigma)};
-        std::array<std::uint64_t, Setup::denominator_count> own{};
-        place_denominators(setup, own, 0);
+        const Setup setup = set_up(mod, sigma);
+        std::array<std::uint64_t, Setup::denominator_count> own = setup.denominators();
         if (const std::uint64_t shared = invert_all(mod, own, own.size()); shared != 0) {
             if (i == curve_number) {
                 return {mod.from_form(shared), 0, 0};
@@ -469,7 +465,7 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             continue;
         }
         const auto at = static_cast<std::size_t>(i - first);  // below Lanes
-        setups[at] = setup[0];
+        setups[at] = setup;
         for (std::size_t j = 0; j < own.size(); ++j) {
             inverses[at * Setup::denominator_count + j] = own[j];
         }
