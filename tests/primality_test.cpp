@@ -39,6 +39,52 @@ TEST(Jacobi, AgreesWithEulersCriterionPrimeByPrime) {
     }
 }
 
+// Selfridge's search against symbols from their definition, on n = p q for primes p and q
+// (q = 1 for a prime n): (D/n) = (D/p) (D/q), each by Euler's criterion. Primes and products
+// of every size, products whose small prime divides some D, and squares, which no D fits.
+TEST(Selfridge, FindsTheFirstDWhoseSymbolIsMinusOne) {
+    const auto legendre = [](std::int64_t d, std::uint64_t p) {
+        const auto magnitude = static_cast<std::uint64_t>(d < 0 ? -d : d) % p;
+        const std::uint64_t residue = d < 0 ? (p - magnitude) % p : magnitude;
+        const std::uint64_t euler = oracle::powmod(residue, (p - 1) / 2, p);
+        return euler == 0 ? 0 : euler == 1 ? 1 : -1;
+    };
+    const auto expected = [&](std::uint64_t p, std::uint64_t q) -> std::int64_t {
+        if (p == q) {
+            return 0;
+        }
+        for (std::int64_t d = 5;; d = d > 0 ? -(d + 2) : -(d - 2)) {
+            const int symbol = legendre(d, p) * (q == 1 ? 1 : legendre(d, q));
+            if (symbol == -1) {
+                return d;
+            }
+            if (symbol == 0 && static_cast<std::uint64_t>(d < 0 ? -d : d) != p * q) {
+                return 0;
+            }
+        }
+    };
+    std::mt19937_64 random(5);
+    int past_the_listed = 0;  // the search goes past the first eight D
+    int shared_factor = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const auto bits = static_cast<unsigned>(3 + i % 29);  // p below 2^32
+        std::uint64_t p = oracle::random_prime(random, bits);
+        std::uint64_t q = oracle::random_prime(random, 63 - bits);
+        if (i % 4 == 0) {
+            p = oracle::random_prime(random, 20 + static_cast<unsigned>(i % 44));
+            q = 1;
+        } else if (i % 4 == 1) {
+            q = p;
+        }
+        const std::int64_t d = selfridge_d(p * q);
+        ASSERT_EQ(d, expected(p, q)) << p << " * " << q;
+        past_the_listed += static_cast<int>(d > 19 || d < -19);
+        shared_factor += static_cast<int>(d == 0 && p != q);
+    }
+    EXPECT_GT(past_the_listed, 0);
+    EXPECT_GT(shared_factor, 0);
+}
+
 // Each half of the test against its plain counterpart, on every odd number where they
 // can be compared quickly: that includes every pseudoprime of either kind up to there. The
 // Lucas half is the strong test on squarefree numbers; where a square divides n it also

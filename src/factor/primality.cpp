@@ -6,6 +6,7 @@
 // W_k = V_2k / Q^k is the V of P^2 / Q - 2 and 1, whose ladder needs no powers of Q.
 #include "factor/primality.hpp"
 
+#include <array>
 #include <bit>
 #include <span>
 #include <utility>
@@ -16,29 +17,6 @@
 #include "number/montgomery.hpp"
 
 namespace tricount::detail {
-
-int jacobi(std::int64_t a, std::uint64_t n) noexcept {
-    int result = 1;
-    std::uint64_t top =
-        (a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a)) % n;
-    if (a < 0 && n % 4 == 3) {
-        result = -result;  // (-1/n) = (-1)^((n-1)/2)
-    }
-    while (top != 0) {
-        while (top % 2 == 0) {
-            top /= 2;
-            if (n % 8 == 3 || n % 8 == 5) {
-                result = -result;  // (2/n) = -1 exactly for n = 3, 5 (mod 8)
-            }
-        }
-        std::swap(top, n);  // quadratic reciprocity, for odd top and n
-        if (top % 4 == 3 && n % 4 == 3) {
-            result = -result;
-        }
-        top %= n;
-    }
-    return n == 1 ? result : 0;
-}
 
 namespace {
 
@@ -87,20 +65,72 @@ private:
 constexpr TrialDivisor wieferich_1093 = TrialDivisor::of(1093);
 constexpr TrialDivisor wieferich_3511 = TrialDivisor::of(3511);
 
+// Selfridge's D are each 1 (mod 4), and for such D reciprocity gives (D/n) = (n/|D|), which
+// depends on n mod |D| alone. So the first of them are read off tables, each n mod |D| a
+// multiplication by a constant and all of them side by side: no division, and no branch on
+// the symbols, which are as good as random.
+constexpr std::array<std::int64_t, 8> listed_d = {5, -7, 9, -11, 13, -15, 17, -19};
+
+constexpr std::int64_t next_d(std::int64_t d) noexcept { return d > 0 ? -(d + 2) : -(d - 2); }
+
+constexpr std::uint64_t magnitude(std::int64_t d) noexcept {
+    return d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
+}
+
+// Bit r of a listed D's masks is set where (r/|D|) is -1 or 0 (the search stops there), and
+// where it is 0: r and |D| share a factor.
+struct SymbolMasks {
+    std::uint64_t stops = 0;
+    std::uint64_t zero = 0;
+};
+
+constexpr auto listed_masks = [] {
+    std::array<SymbolMasks, listed_d.size()> masks{};
+    for (std::size_t i = 0; i < listed_d.size(); ++i) {
+        const std::uint64_t modulus = magnitude(listed_d[i]);
+        for (std::uint64_t r = 0; r < modulus; ++r) {
+            const int symbol = jacobi(static_cast<std::int64_t>(r), modulus);
+            masks[i].stops |= static_cast<std::uint64_t>(symbol != 1) << r;
+            masks[i].zero |= static_cast<std::uint64_t>(symbol == 0) << r;
+        }
+    }
+    return masks;
+}();
+
+// Bit i of each set for listed_d[i].
+template <std::size_t... I>
+SymbolMasks listed_symbols(std::uint64_t n, std::index_sequence<I...>) noexcept {
+    const std::array<std::uint64_t, sizeof...(I)> residues = {n % magnitude(listed_d[I])...};
+    return {((((listed_masks[I].stops >> residues[I]) & 1U) << I) | ...),
+            ((((listed_masks[I].zero >> residues[I]) & 1U) << I) | ...)};
+}
+
 // Selfridge's search tries this many D before asking whether n is a square, which would
 // make it endless; most n need one or two.
 constexpr std::int64_t square_check_after = 13;
 
-// Selfridge's D for n: the first of 5, -7, 9, -11, ... with (D/n) = -1; or 0 when n is
-// shown composite first (a D sharing a factor with n, or n a square).
+}  // namespace
+
 std::int64_t selfridge_d(std::uint64_t n) noexcept {
     std::int64_t d = 5;
+    if (n > magnitude(listed_d.back())) {
+        const SymbolMasks symbols = listed_symbols(n, std::make_index_sequence<listed_d.size()>{});
+        if (symbols.stops != 0) {
+            const auto first = static_cast<unsigned>(std::countr_zero(symbols.stops));
+            return ((symbols.zero >> first) & 1U) != 0 ? 0 : listed_d[first];  // |D| < n
+        }
+        const std::uint64_t root = isqrt(n);
+        if (root * root == n) {
+            return 0;
+        }
+        d = next_d(listed_d.back());
+    }
     for (;;) {
         const int symbol = jacobi(d, n);
         if (symbol == -1) {
             return d;
         }
-        if (symbol == 0 && static_cast<std::uint64_t>(d < 0 ? -d : d) != n) {  // |d| is small
+        if (symbol == 0 && magnitude(d) != n) {  // |d| is small
             return 0;
         }
         if (d == square_check_after) {
@@ -109,9 +139,11 @@ std::int64_t selfridge_d(std::uint64_t n) noexcept {
                 return 0;
             }
         }
-        d = d > 0 ? -(d + 2) : -(d - 2);
+        d = next_d(d);
     }
 }
+
+namespace {
 
 // 1/Q in Montgomery form for a small Q, or 0 (which no inverse is) when Q shares a factor
 // with n. Halvings take the twos of Q; for its odd part q, R/q = (R + j n)/q with the j < q

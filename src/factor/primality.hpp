@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace tricount::detail {
 
@@ -40,6 +41,32 @@ struct SievedVerdict {
 [[nodiscard]] bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept;
 
 /// The Jacobi symbol (a/n), n odd and positive: 1, -1, or 0 when they share a factor.
-[[nodiscard]] int jacobi(std::int64_t a, std::uint64_t n) noexcept;
+[[nodiscard]] constexpr int jacobi(std::int64_t a, std::uint64_t n) noexcept {
+    int result = 1;
+    std::uint64_t top =
+        (a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a)) % n;
+    if (a < 0 && n % 4 == 3) {
+        result = -result;  // (-1/n) = (-1)^((n-1)/2)
+    }
+    while (top != 0) {
+        while (top % 2 == 0) {
+            top /= 2;
+            if (n % 8 == 3 || n % 8 == 5) {
+                result = -result;  // (2/n) = -1 exactly for n = 3, 5 (mod 8)
+            }
+        }
+        std::swap(top, n);  // quadratic reciprocity, for odd top and n
+        if (top % 4 == 3 && n % 4 == 3) {
+            result = -result;
+        }
+        top %= n;
+    }
+    return n == 1 ? result : 0;
+}
+
+/// Selfridge's D for n, odd and at least 3: the first of 5, -7, 9, -11, ... with (D/n) = -1;
+/// or 0 when n is shown composite first, by a D that shares a factor with it or by being a
+/// square (which has no such D).
+[[nodiscard]] std::int64_t selfridge_d(std::uint64_t n) noexcept;
 
 }  // namespace tricount::detail
