@@ -55,8 +55,28 @@ faults=(
 
     "the Lucas ladder's odd step subtracts 2 where it wants P'"
     src/factor/primality.cpp
-    'const std::uint64_t odd = mod_.sub(mod_.mul(w_, w_next_), p_prime_);'
-    'const std::uint64_t odd = mod_.sub(mod_.mul(w_, w_next_), two_);'
+    'const std::uint64_t odd = mod_.mul_sub(odd_, even_, p_prime_);'
+    'const std::uint64_t odd = mod_.mul_sub(odd_, even_, two_);'
+
+    "the Lucas ladder squares by the bit, not by where it differs from the one before"
+    src/factor/primality.cpp
+    'flips_(odd_part_ ^ (odd_part_ >> 1U)),'
+    'flips_(odd_part_),'
+
+    "the base-2 ladder steps through the bits of d from the top"
+    src/factor/primality.cpp
+    'bits_left_ >>= 1U;'
+    'bits_left_ <<= 1U;'
+
+    "Selfridge's tables stop only at a symbol of -1, not at a shared factor"
+    src/factor/primality.cpp
+    'masks[i].stops |= static_cast<std::uint64_t>(symbol != 1) << r;'
+    'masks[i].stops |= static_cast<std::uint64_t>(symbol == -1) << r;'
+
+    "the product less c takes c off the low word"
+    src/number/montgomery.hpp
+    'return reduce(low_word(t), sub_mod(high_word(t), c, n_));'
+    'return reduce(sub_mod(low_word(t), c, n_), high_word(t));'
 
     "the Lucas verdict forgets that W_d = -2 is V_d = 0"
     src/factor/primality.cpp

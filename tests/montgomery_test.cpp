@@ -51,6 +51,8 @@ void expect_arithmetic_matches(std::uint64_t n, bool lazy) {
             fa = fa >= n ? fa - n : fa + n;  // the other representative
         }
         const std::uint64_t product = mod.mul(fa, fb);
+        const std::uint64_t c = i % 3 == 0 ? n - 1 : random() % n;
+        const std::uint64_t product_less_c = mod.mul_sub(fa, fb, mod.to_form(c));
         const std::uint64_t sum = mod.add(fa, fb);
         const std::uint64_t difference = mod.sub(fa, fb);
         const std::uint64_t half = mod.half(fa);
@@ -59,6 +61,10 @@ void expect_arithmetic_matches(std::uint64_t n, bool lazy) {
         ASSERT_LT(sum, bound) << n;
         ASSERT_LT(difference, bound) << n;
         ASSERT_EQ(mod.from_form(product), oracle::mulmod(a, b, n)) << n << ' ' << a << ' ' << b;
+        ASSERT_LT(product_less_c, bound) << n;
+        ASSERT_EQ(mod.from_form(product_less_c),
+                  (oracle::u128{oracle::mulmod(a, b, n)} + n - c) % n)
+            << n << ' ' << a << ' ' << b << ' ' << c;
         ASSERT_EQ(mod.from_form(sum), (oracle::u128{a} + b) % n) << n << ' ' << a << ' ' << b;
         ASSERT_EQ(mod.from_form(difference), (oracle::u128{a} + n - b) % n) << n;
         ASSERT_EQ((oracle::u128{mod.from_form(half)} * 2) % n, a) << n << ' ' << a;

@@ -20,24 +20,28 @@ namespace tricount::detail {
 
 namespace {
 
-// The strong test to base 2 as a ladder for 2^d, n - 1 = d 2^s with d odd, one bit of d a
-// step from the top; then the verdict looks at 2^d, 2^(2d), ..., 2^(2^(s-1) d).
+// The strong test to base 2: 2^d, n - 1 = d 2^s with d odd, as the product of 2^(2^i) over
+// the bits i of d, one bit a step from the lowest; then the verdict looks at 2^d, 2^(2d), ...,
+// 2^(2^(s-1) d). The squarings wait only on each other and the products on each other, and
+// a bit chooses a factor of 1 where it is 0: no chain waits on a doubling or a choice. Steps
+// past the top bit multiply by 1.
 class StrongBase2 {
 public:
     StrongBase2(const Montgomery& mod, std::uint64_t n) noexcept
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n - 1))),
           odd_part_((n - 1) >> twos_),
+          bits_left_(odd_part_),
           minus_one_(n - mod.one()),
+          power_(mod.add(mod.one(), mod.one())),
           x_(mod.one()) {}
 
     [[nodiscard]] std::uint64_t exponent() const noexcept { return odd_part_; }
 
-    // From 2^k to 2^(2k + bit): multiplying by the base is a doubling. Leading zero bits keep
-    // x = 1.
-    TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        const std::uint64_t square = mod_.square(x_);
-        x_ = select(mask(((odd_part_ >> bit) & 1U) != 0), mod_.add(square, square), square);
+    TRICOUNT_ALWAYS_INLINE void step() noexcept {
+        x_ = mod_.mul(x_, select(mask((bits_left_ & 1U) != 0), power_, mod_.one()));
+        power_ = mod_.square(power_);
+        bits_left_ >>= 1U;
     }
 
     [[nodiscard]] bool verdict() const noexcept {
@@ -58,7 +62,9 @@ private:
     const Montgomery& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
+    std::uint64_t bits_left_;  // of odd_part_, not yet stepped through
     std::uint64_t minus_one_;
+    std::uint64_t power_;  // 2^(2^i) for the next bit i
     std::uint64_t x_;
 };
 
@@ -179,8 +185,14 @@ std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
 // r < s. As D U_d^2 = V_d^2 - 4 Q^d, W_d = 2 exactly when U_d^2 = 0, and W_d = -2 exactly when
 // V_d^2 = 0: for squarefree n, U_d = 0 and V_d = 0. And for r >= 1, V_(d 2^r) = 0 exactly when
 // W_(d 2^(r-1)) = 0. The ladder starts from k = 0, (W_0, W_1) = (2, P'), which a zero bit
-// leaves as it is. A step computes both of its outcomes' products and chooses between them by
-// the bit, which is as good as random: a branch would be mispredicted half the time.
+// leaves as it is.
+//
+// A step from k to 2k + bit makes W_(2k+1) = W_k W_(k+1) - P' and W_(2k+2 bit) = W_(k+bit)^2 - 2,
+// and the pair (W_k, W_(k+1)) is (even, odd) of the step before after a 0 bit, (odd, even)
+// after a 1. The ladder keeps them unordered: their product needs no order, and the one to
+// square is the odd one exactly where the bit differs from the one before, which the exponent
+// tells in advance. So the product chooses nothing, the square's choice is made before its
+// operands arrive, and a bit as good as random needs no branch.
 class StrongLucas {
 public:
     // n + 1 does not wrap, as n < 2^64 - 1. q_inverse is 1/Q in form.
@@ -188,24 +200,24 @@ public:
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n + 1))),
           odd_part_((n + 1) >> twos_),
+          flips_(odd_part_ ^ (odd_part_ >> 1U)),
           two_(mod.add(mod.one(), mod.one())),
           p_prime_(mod.sub(q_inverse, two_)),
-          w_(two_),
-          w_next_(p_prime_) {}
+          odd_(p_prime_),
+          even_(two_) {}
 
     [[nodiscard]] std::uint64_t exponent() const noexcept { return odd_part_; }
 
-    // From k to 2k + bit: W_(2k+1) = W_k W_(k+1) - P' and W_(2k+2 bit) = W_(k+bit)^2 - 2.
     TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
-        const std::uint64_t choice = mask(((odd_part_ >> bit) & 1U) != 0);
-        const std::uint64_t odd = mod_.sub(mod_.mul(w_, w_next_), p_prime_);
-        const std::uint64_t even = mod_.sub(mod_.square(select(choice, w_next_, w_)), two_);
-        w_ = select(choice, odd, even);
-        w_next_ = select(choice, even, odd);
+        const std::uint64_t flip = mask(((flips_ >> bit) & 1U) != 0);
+        const std::uint64_t odd = mod_.mul_sub(odd_, even_, p_prime_);
+        const std::uint64_t root = select(flip, odd_, even_);
+        even_ = mod_.mul_sub(root, root, two_);
+        odd_ = odd;
     }
 
     [[nodiscard]] bool verdict() const noexcept {
-        std::uint64_t w = w_;
+        std::uint64_t w = odd_;  // W_d: d is odd, and its last bit left W_k in odd_
         if (w == two_ || w == mod_.sub(0, two_)) {
             return true;
         }
@@ -213,7 +225,7 @@ public:
             if (w == 0) {
                 return true;
             }
-            w = mod_.sub(mod_.square(w), two_);
+            w = mod_.mul_sub(w, w, two_);
         }
         return false;
     }
@@ -222,19 +234,12 @@ private:
     const Montgomery& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
+    std::uint64_t flips_;  // bit i: bit i of odd_part_ differs from bit i + 1
     std::uint64_t two_;
     std::uint64_t p_prime_;
-    std::uint64_t w_;       // W_k
-    std::uint64_t w_next_;  // W_(k+1)
+    std::uint64_t odd_;   // W_(2k+1) of the last step
+    std::uint64_t even_;  // W_(2k+2 bit) of the last step
 };
-
-template <typename Ladder>
-[[nodiscard]] Ladder climbed(Ladder ladder) noexcept {
-    for (int bit = 63 - std::countl_zero(ladder.exponent()); bit >= 0; --bit) {
-        ladder.step(static_cast<unsigned>(bit));
-    }
-    return ladder;
-}
 
 // The test on n: the two ladders climb side by side, in the time of the Lucas ladder alone,
 // as each is a chain of dependent products that leaves the multiplier idle most of the time.
@@ -262,7 +267,7 @@ bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     StrongLucas lucas(mod, n, q_inverse);
     StrongBase2 base2(mod, n);
     for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0; --bit) {
-        base2.step(static_cast<unsigned>(bit));
+        base2.step();
         lucas.step(static_cast<unsigned>(bit));
         if (beside()) {
             return false;
@@ -275,7 +280,11 @@ bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
     const Montgomery mod(n);
-    return climbed(StrongBase2(mod, n)).verdict();
+    StrongBase2 base2(mod, n);
+    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
+        base2.step();
+    }
+    return base2.verdict();
 }
 
 bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
@@ -285,7 +294,14 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     }
     const Montgomery mod(n);
     const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
-    return q_inverse != 0 && climbed(StrongLucas(mod, n, q_inverse)).verdict();
+    if (q_inverse == 0) {
+        return false;
+    }
+    StrongLucas lucas(mod, n, q_inverse);
+    for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
+        lucas.step(static_cast<unsigned>(bit));
+    }
+    return lucas.verdict();
 }
 
 bool is_prime(std::uint64_t n) noexcept {
