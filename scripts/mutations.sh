@@ -40,8 +40,8 @@ faults=(
 
     "p - 1 forgets the last word of its multiplier"
     src/factor/p_minus_1.cpp
-    'for (std::size_t w = k.size() - 1; w-- != 0;) {'
-    'for (std::size_t w = k.size() - 1; w-- > 1;) {'
+    'for (std::size_t w = 0; w < k.size(); ++w) {'
+    'for (std::size_t w = 0; w + 1 < k.size(); ++w) {'
 
     "Baillie-PSW forgets the Lucas half's verdict"
     src/factor/primality.cpp
@@ -108,10 +108,10 @@ faults=(
     'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v1, v3}};'
     'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v3, v1}};'
 
-    "p - 1's inverse chain doubles where it should halve"
+    "p - 1's inverse chain starts from 2^64 where it should start from 2^-64"
     src/factor/p_minus_1.cpp
-    'y = mod.half(y);'
-    'y = mod.add(y, y);'
+    'std::uint64_t y_power = 1;'
+    'std::uint64_t y_power = mod.r_squared();'
 
     "the batch inversion unwinds the odd places with the even chain's inverse"
     src/factor/ecm.cpp

@@ -40,6 +40,8 @@ void expect_arithmetic_matches(std::uint64_t n, bool lazy) {
     const Arithmetic mod(n);
     const std::uint64_t bound = lazy ? 2 * n : n;
     EXPECT_EQ(mod.from_form(mod.one()), 1 % n);
+    EXPECT_LT(mod.r_squared(), bound);
+    EXPECT_EQ(mod.from_form(mod.r_squared()), (oracle::u128{1} << 64U) % n);
     for (int i = 0; i < 500; ++i) {
         // Bias towards the extremes, where carries and wraps happen.
         const std::uint64_t a = i % 5 == 0 ? n - 1 : random() % n;

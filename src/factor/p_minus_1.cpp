@@ -37,33 +37,36 @@ struct Progression {
     }
 };
 
+// k's trailing zeros that stage 1 starts past: 2^6 divides k for B1 >= 64.
+constexpr int stage1_trailing_zeros = 6;
+static_assert(std::countr_zero(p_minus_1_small_multiplier[0]) >= stage1_trailing_zeros &&
+              std::countr_zero(p_minus_1_medium_multiplier[0]) >= stage1_trailing_zeros &&
+              std::countr_zero(p_minus_1_large_multiplier[0]) >= stage1_trailing_zeros);
+
 template <typename Arithmetic>
 PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcept {
     const std::uint64_t n = mod.modulus();
 
-    // Stage 1, left to right from the top bit of k: multiplying by the base 2 is a doubling.
-    // Beside x = 2^k climbs y = 2^-k, by squarings and halvings: a second chain, which fills
-    // the wait of the first, hands stage 2 the inverse that Euclid's algorithm would take a
-    // seventh of the small reach's time to find.
+    // Stage 1: x = 2^k, and beside it y = 2^-k, which hands stage 2 the inverse that Euclid's
+    // algorithm would take a seventh of the small reach's time to find. From the lowest bit of
+    // k, each is the product of b^(2^i) over its set bits i, b = 2 or 1/2: a chain of squarings
+    // beside a chain of products, neither waiting on the bit, nor a branch guessing it (left to
+    // right, a doubling or a halving followed the squaring of each set bit on the chain). The
+    // climb starts at b^(2^6), as 2^6 divides k: 2^64 = R is R^2 mod n in form, 1/R is 1.
     const std::span<const std::uint64_t> k = plan.multiplier;
     const std::uint64_t two = mod.add(mod.one(), mod.one());
-    std::uint64_t x = two;
-    std::uint64_t y = mod.half(mod.one());
-    const auto step = [&](std::uint64_t word, int bit) {
-        x = mod.square(x);
-        y = mod.square(y);
-        if (((word >> static_cast<unsigned>(bit)) & 1U) != 0) {
-            x = mod.add(x, x);
-            y = mod.half(y);
-        }
-    };
-    const std::uint64_t top = k.back();
-    for (int bit = 62 - std::countl_zero(top); bit >= 0; --bit) {
-        step(top, bit);
-    }
-    for (std::size_t w = k.size() - 1; w-- != 0;) {
-        for (int bit = 63; bit >= 0; --bit) {
-            step(k[w], bit);
+    std::uint64_t x = mod.one();
+    std::uint64_t y = mod.one();
+    std::uint64_t x_power = mod.r_squared();
+    std::uint64_t y_power = 1;
+    for (std::size_t w = 0; w < k.size(); ++w) {
+        const auto end = static_cast<unsigned>(w + 1 < k.size() ? 64 : std::bit_width(k[w]));
+        for (unsigned bit = w == 0 ? unsigned{stage1_trailing_zeros} : 0; bit < end; ++bit) {
+            const std::uint64_t set = mask(((k[w] >> bit) & 1U) != 0);
+            x = mod.mul(x, select(set, x_power, mod.one()));
+            y = mod.mul(y, select(set, y_power, mod.one()));
+            x_power = mod.square(x_power);
+            y_power = mod.square(y_power);
         }
     }
     // x - 1 in form is (x - 1) R, which shares with n the factors x - 1 does.

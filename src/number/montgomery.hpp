@@ -40,6 +40,8 @@ public:
     [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
     /// 1 in Montgomery form, below n.
     [[nodiscard]] constexpr std::uint64_t one() const noexcept { return one_; }
+    /// 2^64 in Montgomery form, 2^128 mod n (below 2n in the lazy variant).
+    [[nodiscard]] constexpr std::uint64_t r_squared() const noexcept { return r_squared_; }
 
     /// Any x; result in Montgomery form.
     [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
