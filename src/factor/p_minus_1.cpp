@@ -33,7 +33,7 @@ struct Progression {
 
     template <typename Arithmetic>
     void advance(const Arithmetic& mod, std::uint64_t v_step) noexcept {
-        previous = std::exchange(current, mod.sub(mod.mul(current, v_step), previous));
+        previous = std::exchange(current, mod.mul_sub(current, v_step, previous));
     }
 };
 
@@ -97,27 +97,29 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     // The babies V_j over the odd j and the giants V_gD, each a progression V_(m+s) =
     // V_m V_s - V_(m-s), whose every term waits on the one before. So the babies go as two
     // progressions stepping by 4, from V_1 and V_3 (V_(-3) = V_3, V_(-1) = V_1), and the
-    // giants, from V_0 = 2, advance beside them: three chains fill the wait of one.
-    const std::uint64_t v3 = mod.sub(mod.mul(v1, v2), v1);
-    const std::uint64_t v4 = mod.sub(mod.square(v2), two);
+    // giants, twice as many a plan as the steps of babies, as two stepping by 2D, from V_0 = 2
+    // and V_D (V_(-2D) = V_2D, V_(-D) = V_D): four chains fill the wait of one.
+    const std::uint64_t v3 = mod.mul_sub(v1, v2, v1);
+    const std::uint64_t v4 = mod.mul_sub(v2, v2, two);
+    const std::uint64_t v_2d = mod.mul_sub(v_d, v_d, two);
     std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v1, v3}};
-    Progression giant{two, v_d};
+    std::array<Progression, 2> giant = {Progression{v_2d, two}, Progression{v_d, v_d}};
     std::array<std::uint64_t, max_babies> babies;  // only those of the plan are read
     std::array<std::uint64_t, max_giants> giants;  // V_gD for g from the first giant on
     const std::size_t baby_count = plan.babies.size();
     const std::size_t first_giant = plan.first_giant();
     const std::size_t giant_end = first_giant + plan.giant_count();
-    for (std::uint32_t j = 1, b = 0, g = 1; b < baby_count || g < giant_end; j += 4, ++g) {
+    for (std::uint32_t j = 1, b = 0, g = 0; b < baby_count || g < giant_end; j += 4, g += 2) {
         for (std::uint32_t side = 0; side < 2 && b < baby_count; ++side) {
             babies[b] = odd[side].current;  // kept where it is a baby, as in the curves' stage 2
             b += static_cast<std::uint32_t>(j + 2 * side == plan.babies[b]);
             odd[side].advance(mod, v4);
         }
-        if (g < giant_end) {
-            if (g >= first_giant) {
-                giants[g - first_giant] = giant.current;
+        for (std::uint32_t side = 0; side < 2 && g + side < giant_end; ++side) {
+            if (g + side >= first_giant) {
+                giants[g + side - first_giant] = giant[side].current;
             }
-            giant.advance(mod, v_d);
+            giant[side].advance(mod, v_2d);
         }
     }
     const std::uint64_t product = product_of(mod, plan.pairs, [&](const Stage2Pair pair) {
