@@ -2375,8 +2375,9 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     // The babies V_j over the odd j and the giants V_gD, each a progression V_(m+s) =
     // V_m V_s - V_(m-s), whose every term waits on the one before. So the babies go as two
     // progressions stepping by 4, from V_1 and V_3 (V_(-3) = V_3, V_(-1) = V_1), and the
-    // giants, twice as many a plan as the steps of babies, as two stepping by 2D, from V_0 = 2
-    // and V_D (V_(-2D) = V_2D, V_(-D) = V_D): four chains fill the wait of one.
+    // giants, which the small reach has twice as many of as steps of babies, as two stepping
+    // by 2D, from V_0 = 2 and V_D (V_(-2D) = V_2D, V_(-D) = V_D): four chains fill the wait
+    // of one.
     const std::uint64_t v3 = mod.mul_sub(v1, v2, v1);
     const std::uint64_t v4 = mod.mul_sub(v2, v2, two);
     const std::uint64_t v_2d = mod.mul_sub(v_d, v_d, two);
@@ -2662,12 +2663,11 @@ private:
     std::uint64_t even_;  // W_(2k+2 bit) of the last step
 };
 
-// The test on n: the two ladders climb side by side, in the time of the Lucas ladder alone,
-// as each is a chain of dependent products that leaves the multiplier idle most of the time.
-// A prime near 2^64 takes two thirds of the time of one ladder after the other, a composite
-// that the base-2 test refuses alone 1.7 times as long, and a square is refused by the Jacobi
-// symbols before either climbs. After each step comes work of the caller's for the idle
-// multiplier, which stops the climb, and fails the test, by returning true.
+// The test on n: the two ladders climb side by side, in about the time of either alone, as
+// each is a few chains of dependent products that leave the multiplier idle much of the time;
+// a square is refused by the Jacobi symbols before either climbs. After each step comes work
+// of the caller's for the idle multiplier, which stops the climb, and fails the test, by
+// returning true.
 template <typename Beside>
 bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only

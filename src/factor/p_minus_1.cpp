@@ -97,8 +97,9 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     // The babies V_j over the odd j and the giants V_gD, each a progression V_(m+s) =
     // V_m V_s - V_(m-s), whose every term waits on the one before. So the babies go as two
     // progressions stepping by 4, from V_1 and V_3 (V_(-3) = V_3, V_(-1) = V_1), and the
-    // giants, twice as many a plan as the steps of babies, as two stepping by 2D, from V_0 = 2
-    // and V_D (V_(-2D) = V_2D, V_(-D) = V_D): four chains fill the wait of one.
+    // giants, which the small reach has twice as many of as steps of babies, as two stepping
+    // by 2D, from V_0 = 2 and V_D (V_(-2D) = V_2D, V_(-D) = V_D): four chains fill the wait
+    // of one.
     const std::uint64_t v3 = mod.mul_sub(v1, v2, v1);
     const std::uint64_t v4 = mod.mul_sub(v2, v2, two);
     const std::uint64_t v_2d = mod.mul_sub(v_d, v_d, two);

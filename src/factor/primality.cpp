@@ -241,12 +241,11 @@ private:
     std::uint64_t even_;  // W_(2k+2 bit) of the last step
 };
 
-// The test on n: the two ladders climb side by side, in the time of the Lucas ladder alone,
-// as each is a chain of dependent products that leaves the multiplier idle most of the time.
-// A prime near 2^64 takes two thirds of the time of one ladder after the other, a composite
-// that the base-2 test refuses alone 1.7 times as long, and a square is refused by the Jacobi
-// symbols before either climbs. After each step comes work of the caller's for the idle
-// multiplier, which stops the climb, and fails the test, by returning true.
+// The test on n: the two ladders climb side by side, in about the time of either alone, as
+// each is a few chains of dependent products that leave the multiplier idle much of the time;
+// a square is refused by the Jacobi symbols before either climbs. After each step comes work
+// of the caller's for the idle multiplier, which stops the climb, and fails the test, by
+// returning true.
 template <typename Beside>
 bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only
