@@ -108,10 +108,15 @@ faults=(
     'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v1, v3}};'
     'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v3, v1}};'
 
+    "the large reach after the small takes 2^k for 2^-k"
+    src/factor/p_minus_1.cpp
+    'p_minus_1_large_after_small_multiplier, 0, small.x, small.y};'
+    'p_minus_1_large_after_small_multiplier, 0, small.x, small.x};'
+
     "p - 1's inverse chain starts from 2^64 where it should start from 2^-64"
     src/factor/p_minus_1.cpp
-    'std::uint64_t y_power = 1;'
-    'std::uint64_t y_power = mod.r_squared();'
+    'return {plan.multiplier, stage1_trailing_zeros, mod.r_squared(), 1};'
+    'return {plan.multiplier, stage1_trailing_zeros, mod.r_squared(), mod.r_squared()};'
 
     "the batch inversion unwinds the odd places with the even chain's inverse"
     src/factor/ecm.cpp

@@ -1132,6 +1132,12 @@ inline constexpr Stage2Pair ecm_large_pairs[] = {
 };
 inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs};
 
+// p_minus_1_large_after_small: the large reach's multiplier over the small reach's.
+inline constexpr std::uint64_t p_minus_1_large_after_small_multiplier[] = {
+    2765045145575283740U, 5220294451946623833U, 2900427188749341625U, 690541531807704868U,
+    8372304434221333631U, 10253143170472818685U, 2106855337401441578U,
+};
+
 // clang-format on
 
 }  // namespace tricount::detail
@@ -1254,17 +1260,29 @@ enum class PMinus1Reach { small, medium, large };
 /// The bounds and stages of each reach (plans.hpp gives them and what each finds).
 [[nodiscard]] const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept;
 
+/// Stage 1's 2^k and 2^-k modulo n, in the Montgomery form p - 1 keeps for n; x is 0 where
+/// stage 1 found a prime, and nothing goes on from it.
+struct PMinus1Stage1 {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+};
+
 /// What a run of p - 1 found: a divisor d with 1 < d < n, or 0. The primes of n / d went
 /// through both stages when stage 2 found d (or nothing was found): another run with no
 /// greater reach would find nothing among them.
 struct PMinus1Result {
     std::uint64_t divisor;
     bool both_stages;
+    PMinus1Stage1 stage1;
 };
 
 /// n odd and composite, with no prime factor below 2^10. Pollard's p - 1: finds the primes p
 /// of n for which p - 1 is smooth enough.
 [[nodiscard]] PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept;
+/// p_minus_1(n, PMinus1Reach::large), its stage 1 going on from the small reach's on n (the
+/// stage1 of its result, x not 0): 130 bits of the large reach's 574 are the small's.
+[[nodiscard]] PMinus1Result p_minus_1_large_after_small(std::uint64_t n,
+                                                        const PMinus1Stage1& small) noexcept;
 
 /// How far the elliptic curves reach: bounds for factors of about 21 and 32 bits.
 enum class EcmReach { small, large };
@@ -2126,12 +2144,20 @@ constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
 
 // Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
 // run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
-std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) noexcept {
+// stage1 carries the small reach's stage 1 on piece.x to the large reach: the small reach
+// writes it, where its stage 1 found nothing, and the large goes on from it.
+std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
+                            PMinus1Stage1& stage1) noexcept {
     const int level = static_cast<int>(reach);
     if (level < piece.pm1_from || level >= piece.pm1_below) {
         return 0;
     }
-    const PMinus1Result found = p_minus_1(piece.x, reach);
+    const PMinus1Result found = reach == PMinus1Reach::large && stage1.x != 0
+                                    ? p_minus_1_large_after_small(piece.x, stage1)
+                                    : p_minus_1(piece.x, reach);
+    if (reach == PMinus1Reach::small) {
+        stage1 = found.stage1;
+    }
     divisor = piece;
     if (found.divisor != 0) {
         divisor.pm1_below = level;  // every prime of the divisor turned up at this reach
@@ -2155,12 +2181,14 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
         return pollard_brent(x);
     }
     std::uint64_t d = 0;
+    PMinus1Stage1 stage1;
     if (x < small_curves_below) {
         // p - 1 when nothing is known, or when its primes are known to go together at a
         // reach, so that the next smaller one may part them.
         if ((piece.pm1_from == 0 || piece.pm1_below != Piece::no_reach) &&
             piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
-            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from))) != 0) {
+            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from),
+                               stage1)) != 0) {
             return d;
         }
         if ((d = ecm(x, EcmReach::small)) != 0) {
@@ -2168,14 +2196,14 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
         }
         return pollard_brent(x);
     }
-    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small, stage1)) != 0) {
         return d;
     }
     if (piece.pm1_below != Piece::no_reach &&
-        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
+        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium, stage1)) != 0) {
         return d;
     }
-    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large, stage1)) != 0) {
         return d;
     }
     if ((d = ecm(x, EcmReach::large)) != 0) {
@@ -2321,25 +2349,42 @@ static_assert(std::countr_zero(p_minus_1_small_multiplier[0]) >= stage1_trailing
               std::countr_zero(p_minus_1_medium_multiplier[0]) >= stage1_trailing_zeros &&
               std::countr_zero(p_minus_1_large_multiplier[0]) >= stage1_trailing_zeros);
 
+// Where stage 1 starts: x = a^m and y = a^-m for the multiplier m from its bit first_bit on,
+// a^(2^first_bit) and its inverse given. From 2, m is k; from the small reach's 2^k, the
+// large reach's k over it.
+struct Stage1Start {
+    std::span<const std::uint64_t> multiplier;
+    unsigned first_bit;
+    std::uint64_t x_power;
+    std::uint64_t y_power;
+};
+
+// From 2: 2^64 = R is R^2 mod n in form, and 1/R is 1.
 template <typename Arithmetic>
-PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcept {
+Stage1Start from_two(const Arithmetic& mod, const StagePlan& plan) noexcept {
+    return {plan.multiplier, stage1_trailing_zeros, mod.r_squared(), 1};
+}
+
+template <typename Arithmetic>
+PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan,
+                           const Stage1Start& start) noexcept {
     const std::uint64_t n = mod.modulus();
 
     // Stage 1: x = 2^k, and beside it y = 2^-k, which hands stage 2 the inverse that Euclid's
     // algorithm would take a seventh of the small reach's time to find. From the lowest bit of
     // k, each is the product of b^(2^i) over its set bits i, b = 2 or 1/2: a chain of squarings
     // beside a chain of products, neither waiting on the bit, nor a branch guessing it (left to
-    // right, a doubling or a halving followed the squaring of each set bit on the chain). The
-    // climb starts at b^(2^6), as 2^6 divides k: 2^64 = R is R^2 mod n in form, 1/R is 1.
-    const std::span<const std::uint64_t> k = plan.multiplier;
+    // right, a doubling or a halving followed the squaring of each set bit on the chain). From
+    // 2, the climb starts at b^(2^6), as 2^6 divides k.
+    const std::span<const std::uint64_t> k = start.multiplier;
     const std::uint64_t two = mod.add(mod.one(), mod.one());
     std::uint64_t x = mod.one();
     std::uint64_t y = mod.one();
-    std::uint64_t x_power = mod.r_squared();
-    std::uint64_t y_power = 1;
+    std::uint64_t x_power = start.x_power;
+    std::uint64_t y_power = start.y_power;
     for (std::size_t w = 0; w < k.size(); ++w) {
         const auto end = static_cast<unsigned>(w + 1 < k.size() ? 64 : std::bit_width(k[w]));
-        for (unsigned bit = w == 0 ? unsigned{stage1_trailing_zeros} : 0; bit < end; ++bit) {
+        for (unsigned bit = w == 0 ? start.first_bit : 0; bit < end; ++bit) {
             const std::uint64_t set = mask(((k[w] >> bit) & 1U) != 0);
             x = mod.mul(x, select(set, x_power, mod.one()));
             y = mod.mul(y, select(set, y_power, mod.one()));
@@ -2349,7 +2394,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     }
     // x - 1 in form is (x - 1) R, which shares with n the factors x - 1 does.
     if (const std::uint64_t d = gcd(mod.sub(x, mod.one()), n); d != 1) {
-        return {d == n ? 0 : d, false};  // n: every prime at once, which tells nothing
+        return {d == n ? 0 : d, false, {}};  // n: every prime at once, which tells nothing
     }
 
     // Stage 2.
@@ -2405,7 +2450,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
         return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
     });
     const std::uint64_t d = gcd(product, n);
-    return {d == 1 || d == n ? 0 : d, d != n};
+    return {d == 1 || d == n ? 0 : d, d != n, {x, y}};
 }
 
 }  // namespace
@@ -2424,8 +2469,19 @@ const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept {
 
 PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
     const StagePlan& plan = p_minus_1_plan(reach);
-    return n < LazyMontgomery::lazy_limit ? p_minus_1_in(LazyMontgomery(n), plan)
-                                          : p_minus_1_in(Montgomery(n), plan);
+    if (n < LazyMontgomery::lazy_limit) {
+        const LazyMontgomery mod(n);
+        return p_minus_1_in(mod, plan, from_two(mod, plan));
+    }
+    const Montgomery mod(n);
+    return p_minus_1_in(mod, plan, from_two(mod, plan));
+}
+
+PMinus1Result p_minus_1_large_after_small(std::uint64_t n, const PMinus1Stage1& small) noexcept {
+    const Stage1Start start = {p_minus_1_large_after_small_multiplier, 0, small.x, small.y};
+    return n < LazyMontgomery::lazy_limit
+               ? p_minus_1_in(LazyMontgomery(n), p_minus_1_large_plan, start)
+               : p_minus_1_in(Montgomery(n), p_minus_1_large_plan, start);
 }
 
 }  // namespace tricount::detail

@@ -125,31 +125,43 @@ TEST(PMinus1, FindsExactlyThePrimesItsBoundsReach) {
         ASSERT_EQ(reached(hidden, bounds), Reached::never);
 
         int seen[3] = {0, 0, 0};
+        int carried = 0;  // large-reach finds checked on the run from the small reach's stage 1
         for (int i = 0; i < 3000 && (seen[0] < 5 || seen[1] < 5 || seen[2] < 5); ++i) {
             const std::uint64_t p =
                 oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
             const Reached how = reached(p, bounds);
-            const PMinus1Result found = p_minus_1(p * hidden, reach);
-            switch (how) {
-                case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
-                    EXPECT_EQ(found.divisor, p) << p;
-                    EXPECT_FALSE(found.both_stages) << p;
-                    break;
-                case Reached::stage2:
-                    EXPECT_EQ(found.divisor, p) << p;
-                    EXPECT_TRUE(found.both_stages) << p;
-                    break;
-                case Reached::never:
-                    // Stage 2 compares g D - j and g D + j together, so it can reach a little
-                    // past the bounds; finding p is then a bonus, anything else a fault.
-                    EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
-                    break;
+            std::vector<PMinus1Result> runs = {p_minus_1(p * hidden, reach)};
+            if (const PMinus1Result small = p_minus_1(p * hidden, PMinus1Reach::small);
+                reach == PMinus1Reach::large && small.stage1.x != 0) {
+                runs.push_back(p_minus_1_large_after_small(p * hidden, small.stage1));
             }
+            for (const PMinus1Result& found : runs) {
+                switch (how) {
+                    case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
+                        EXPECT_EQ(found.divisor, p) << p;
+                        EXPECT_FALSE(found.both_stages) << p;
+                        break;
+                    case Reached::stage2:
+                        EXPECT_EQ(found.divisor, p) << p;
+                        EXPECT_TRUE(found.both_stages) << p;
+                        break;
+                    case Reached::never:
+                        // Stage 2 compares g D - j and g D + j together, so it can reach a
+                        // little past the bounds; finding p is then a bonus, anything else a
+                        // fault.
+                        EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
+                        break;
+                }
+            }
+            carried += static_cast<int>(runs.size() == 2 && how != Reached::never);
             ++seen[static_cast<int>(how)];
         }
         EXPECT_GE(seen[0], 5);
         EXPECT_GE(seen[1], 5);
         EXPECT_GE(seen[2], 5);
+        if (reach == PMinus1Reach::large) {
+            EXPECT_GE(carried, 5);
+        }
     }
 }
 

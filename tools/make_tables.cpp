@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "factor/stages.hpp"  // the sizes every plan must fit
@@ -44,19 +45,26 @@ std::uint32_t gcd(std::uint32_t a, std::uint32_t b) {
     return a;
 }
 
+// The largest power of p up to bound, 1 for p above it.
+std::uint64_t largest_power(std::uint32_t p, std::uint32_t bound) {
+    std::uint64_t power = 1;
+    while (power * p <= bound) {
+        power *= p;
+    }
+    return power;
+}
+
 // The stage 1 multiplier k, the product of p^floor(log_p B1) over the primes p <= B1, as
-// 64-bit words, least significant first.
-std::vector<std::uint64_t> multiplier(std::uint32_t b1) {
+// 64-bit words, least significant first; divided by the multiplier of `done` (a smaller B1),
+// which divides it.
+std::vector<std::uint64_t> multiplier(std::uint32_t b1, std::uint32_t done = 1) {
     const std::vector<bool> prime = sieve(b1 + 1);
     std::vector<std::uint64_t> words = {1};
     for (std::uint32_t p = 2; p <= b1; ++p) {
         if (!prime[p]) {
             continue;
         }
-        std::uint64_t power = p;
-        while (power * p <= b1) {
-            power *= p;
-        }
+        const std::uint64_t power = largest_power(p, b1) / largest_power(p, done);
         std::uint64_t carry = 0;
         for (std::uint64_t& word : words) {
             // In 32-bit halves: every partial sum stays below 2^64 as power < 2^32.
@@ -234,6 +242,19 @@ std::string tables() {
             << (reach.digits ? name + "_digits" : std::string("{}")) << ", " << name << "_babies, "
             << name << "_pairs};\n\n";
     }
+    // The large reach goes on from where the small reach's stage 1 stopped.
+    out << "// p_minus_1_large_after_small: the large reach's multiplier over the small reach's.\n"
+           "inline constexpr std::uint64_t p_minus_1_large_after_small_multiplier[] = {\n";
+    const auto b1_of = [&reaches](std::string_view name) {
+        std::uint32_t b1 = 0;
+        for (const Reach& reach : reaches) {
+            b1 = name == reach.name ? reach.b1 : b1;
+        }
+        return b1;
+    };
+    write_list(out, multiplier(b1_of("p_minus_1_large"), b1_of("p_minus_1_small")),
+               [](std::ostream& o, std::uint64_t w) { o << w << "U"; });
+    out << "};\n\n";
     out << "// clang-format on\n\n"
            "}  // namespace tricount::detail\n";
     return out.str();

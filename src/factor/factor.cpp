@@ -40,12 +40,20 @@ constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
 
 // Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
 // run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
-std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach) noexcept {
+// stage1 carries the small reach's stage 1 on piece.x to the large reach: the small reach
+// writes it, where its stage 1 found nothing, and the large goes on from it.
+std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
+                            PMinus1Stage1& stage1) noexcept {
     const int level = static_cast<int>(reach);
     if (level < piece.pm1_from || level >= piece.pm1_below) {
         return 0;
     }
-    const PMinus1Result found = p_minus_1(piece.x, reach);
+    const PMinus1Result found = reach == PMinus1Reach::large && stage1.x != 0
+                                    ? p_minus_1_large_after_small(piece.x, stage1)
+                                    : p_minus_1(piece.x, reach);
+    if (reach == PMinus1Reach::small) {
+        stage1 = found.stage1;
+    }
     divisor = piece;
     if (found.divisor != 0) {
         divisor.pm1_below = level;  // every prime of the divisor turned up at this reach
@@ -69,12 +77,14 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
         return pollard_brent(x);
     }
     std::uint64_t d = 0;
+    PMinus1Stage1 stage1;
     if (x < small_curves_below) {
         // p - 1 when nothing is known, or when its primes are known to go together at a
         // reach, so that the next smaller one may part them.
         if ((piece.pm1_from == 0 || piece.pm1_below != Piece::no_reach) &&
             piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
-            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from))) != 0) {
+            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from),
+                               stage1)) != 0) {
             return d;
         }
         if ((d = ecm(x, EcmReach::small)) != 0) {
@@ -82,14 +92,14 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
         }
         return pollard_brent(x);
     }
-    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small, stage1)) != 0) {
         return d;
     }
     if (piece.pm1_below != Piece::no_reach &&
-        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium)) != 0) {
+        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium, stage1)) != 0) {
         return d;
     }
-    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large, stage1)) != 0) {
         return d;
     }
     if ((d = ecm(x, EcmReach::large)) != 0) {

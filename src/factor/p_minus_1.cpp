@@ -43,25 +43,42 @@ static_assert(std::countr_zero(p_minus_1_small_multiplier[0]) >= stage1_trailing
               std::countr_zero(p_minus_1_medium_multiplier[0]) >= stage1_trailing_zeros &&
               std::countr_zero(p_minus_1_large_multiplier[0]) >= stage1_trailing_zeros);
 
+// Where stage 1 starts: x = a^m and y = a^-m for the multiplier m from its bit first_bit on,
+// a^(2^first_bit) and its inverse given. From 2, m is k; from the small reach's 2^k, the
+// large reach's k over it.
+struct Stage1Start {
+    std::span<const std::uint64_t> multiplier;
+    unsigned first_bit;
+    std::uint64_t x_power;
+    std::uint64_t y_power;
+};
+
+// From 2: 2^64 = R is R^2 mod n in form, and 1/R is 1.
 template <typename Arithmetic>
-PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcept {
+Stage1Start from_two(const Arithmetic& mod, const StagePlan& plan) noexcept {
+    return {plan.multiplier, stage1_trailing_zeros, mod.r_squared(), 1};
+}
+
+template <typename Arithmetic>
+PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan,
+                           const Stage1Start& start) noexcept {
     const std::uint64_t n = mod.modulus();
 
     // Stage 1: x = 2^k, and beside it y = 2^-k, which hands stage 2 the inverse that Euclid's
     // algorithm would take a seventh of the small reach's time to find. From the lowest bit of
     // k, each is the product of b^(2^i) over its set bits i, b = 2 or 1/2: a chain of squarings
     // beside a chain of products, neither waiting on the bit, nor a branch guessing it (left to
-    // right, a doubling or a halving followed the squaring of each set bit on the chain). The
-    // climb starts at b^(2^6), as 2^6 divides k: 2^64 = R is R^2 mod n in form, 1/R is 1.
-    const std::span<const std::uint64_t> k = plan.multiplier;
+    // right, a doubling or a halving followed the squaring of each set bit on the chain). From
+    // 2, the climb starts at b^(2^6), as 2^6 divides k.
+    const std::span<const std::uint64_t> k = start.multiplier;
     const std::uint64_t two = mod.add(mod.one(), mod.one());
     std::uint64_t x = mod.one();
     std::uint64_t y = mod.one();
-    std::uint64_t x_power = mod.r_squared();
-    std::uint64_t y_power = 1;
+    std::uint64_t x_power = start.x_power;
+    std::uint64_t y_power = start.y_power;
     for (std::size_t w = 0; w < k.size(); ++w) {
         const auto end = static_cast<unsigned>(w + 1 < k.size() ? 64 : std::bit_width(k[w]));
-        for (unsigned bit = w == 0 ? unsigned{stage1_trailing_zeros} : 0; bit < end; ++bit) {
+        for (unsigned bit = w == 0 ? start.first_bit : 0; bit < end; ++bit) {
             const std::uint64_t set = mask(((k[w] >> bit) & 1U) != 0);
             x = mod.mul(x, select(set, x_power, mod.one()));
             y = mod.mul(y, select(set, y_power, mod.one()));
@@ -71,7 +88,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
     }
     // x - 1 in form is (x - 1) R, which shares with n the factors x - 1 does.
     if (const std::uint64_t d = gcd(mod.sub(x, mod.one()), n); d != 1) {
-        return {d == n ? 0 : d, false};  // n: every prime at once, which tells nothing
+        return {d == n ? 0 : d, false, {}};  // n: every prime at once, which tells nothing
     }
 
     // Stage 2.
@@ -127,7 +144,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan) noexcep
         return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
     });
     const std::uint64_t d = gcd(product, n);
-    return {d == 1 || d == n ? 0 : d, d != n};
+    return {d == 1 || d == n ? 0 : d, d != n, {x, y}};
 }
 
 }  // namespace
@@ -146,8 +163,19 @@ const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept {
 
 PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
     const StagePlan& plan = p_minus_1_plan(reach);
-    return n < LazyMontgomery::lazy_limit ? p_minus_1_in(LazyMontgomery(n), plan)
-                                          : p_minus_1_in(Montgomery(n), plan);
+    if (n < LazyMontgomery::lazy_limit) {
+        const LazyMontgomery mod(n);
+        return p_minus_1_in(mod, plan, from_two(mod, plan));
+    }
+    const Montgomery mod(n);
+    return p_minus_1_in(mod, plan, from_two(mod, plan));
+}
+
+PMinus1Result p_minus_1_large_after_small(std::uint64_t n, const PMinus1Stage1& small) noexcept {
+    const Stage1Start start = {p_minus_1_large_after_small_multiplier, 0, small.x, small.y};
+    return n < LazyMontgomery::lazy_limit
+               ? p_minus_1_in(LazyMontgomery(n), p_minus_1_large_plan, start)
+               : p_minus_1_in(Montgomery(n), p_minus_1_large_plan, start);
 }
 
 }  // namespace tricount::detail

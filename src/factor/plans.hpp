@@ -426,6 +426,12 @@ inline constexpr Stage2Pair ecm_large_pairs[] = {
 };
 inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs};
 
+// p_minus_1_large_after_small: the large reach's multiplier over the small reach's.
+inline constexpr std::uint64_t p_minus_1_large_after_small_multiplier[] = {
+    2765045145575283740U, 5220294451946623833U, 2900427188749341625U, 690541531807704868U,
+    8372304434221333631U, 10253143170472818685U, 2106855337401441578U,
+};
+
 // clang-format on
 
 }  // namespace tricount::detail
