@@ -131,9 +131,11 @@ TEST(PMinus1, FindsExactlyThePrimesItsBoundsReach) {
                 oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
             const Reached how = reached(p, bounds);
             std::vector<PMinus1Result> runs = {p_minus_1(p * hidden, reach)};
-            if (const PMinus1Result small = p_minus_1(p * hidden, PMinus1Reach::small);
-                reach == PMinus1Reach::large && small.stage1.x != 0) {
-                runs.push_back(p_minus_1_large_after_small(p * hidden, small.stage1));
+            if (reach == PMinus1Reach::large) {
+                if (const PMinus1Result small = p_minus_1(p * hidden, PMinus1Reach::small);
+                    small.stage1.x != 0) {
+                    runs.push_back(p_minus_1_large_after_small(p * hidden, small.stage1));
+                }
             }
             for (const PMinus1Result& found : runs) {
                 switch (how) {
