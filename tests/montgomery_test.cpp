@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "number/arithmetic.hpp"
+#include "number/lanes.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -86,6 +89,79 @@ TEST(LazyMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe62) {
         }
     }
 }
+
+#if TRICOUNT_HAS_IFMA_LANES
+using LaneValues = std::array<std::uint64_t, 8>;
+
+struct LaneResults {
+    LaneValues product;
+    LaneValues sum;
+    LaneValues difference;
+};
+
+TRICOUNT_IFMA LaneResults lane_arithmetic(std::uint64_t n, const LaneValues& a,
+                                          const LaneValues& b) {
+    const lanes::LaneMontgomery mod(n, inverse_mod_2_64(n));
+    lanes::Lanes x{};
+    lanes::Lanes y{};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        x[i] = a[i];
+        y[i] = b[i];
+    }
+    const lanes::Lanes product = mod.mul(x, y);
+    const lanes::Lanes sum = mod.add(x, y);
+    const lanes::Lanes difference = mod.sub(x, y);
+    LaneResults results{};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        results.product[i] = product[i];
+        results.sum[i] = sum[i];
+        results.difference[i] = difference[i];
+    }
+    return results;
+}
+
+// Each lane on its own operands anywhere in [0, 2n), results in [0, 2n): the product is
+// a b / 2^52, the sum and difference a + b and a - b, all modulo n.
+TEST(LaneMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe50) {
+    if (!lanes::lanes_available()) {
+        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+    }
+    std::vector<std::uint64_t> moduli = {
+        3, 5, 1023, (1ULL << 50U) - 1, (1ULL << 50U) - 3, (1ULL << 49U) + 1};
+    for (const std::uint64_t n : odd_moduli()) {
+        if (n < lanes::LaneMontgomery::limit) {
+            moduli.push_back(n);
+        }
+    }
+    for (const std::uint64_t n : moduli) {
+        std::mt19937_64 random(n);
+        const std::uint64_t two_52 = (1ULL << 52U) % n;
+        for (int round = 0; round < 100; ++round) {
+            LaneValues a{};
+            LaneValues b{};
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                // The extremes of [0, 2n) in some lanes, where carries and wraps happen.
+                const std::uint64_t extremes[] = {0, n - 1, n, 2 * n - 1};
+                a[i] = i < 2 ? extremes[random() % 4] : random() % (2 * n);
+                b[i] = i % 2 == 0 ? extremes[random() % 4] : random() % (2 * n);
+            }
+            const LaneResults results = lane_arithmetic(n, a, b);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const auto where = ::testing::Message()
+                                   << "n = " << n << ", a = " << a[i] << ", b = " << b[i];
+                ASSERT_LT(results.product[i], 2 * n) << where;
+                ASSERT_LT(results.sum[i], 2 * n) << where;
+                ASSERT_LT(results.difference[i], 2 * n) << where;
+                ASSERT_EQ(oracle::mulmod(results.product[i] % n, two_52, n),
+                          oracle::mulmod(a[i] % n, b[i] % n, n))
+                    << where;
+                ASSERT_EQ(results.sum[i] % n, (a[i] + b[i]) % n) << where;
+                ASSERT_EQ(results.difference[i] % n, (a[i] % n + n - b[i] % n) % n) << where;
+            }
+        }
+    }
+}
+#endif
 
 TEST(Montgomery, HalvesAndPowers) {
     std::mt19937_64 random(11);

@@ -47,6 +47,18 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 #define TRICOUNT_HAS_X86_64_ASM 0
 #endif
 
+// AVX-512 IFMA, eight 52-bit multiply-adds an instruction, through GCC's and Clang's own
+// builtins (no <immintrin.h>, which would cost the one-file build much of its compile budget),
+// on x86-64 outside Windows, whose GCC does not align the stack for 64-byte vectors. Compiled
+// for every such target, run only where the processor has it: lanes.hpp asks at run time.
+// TRICOUNT_NO_LANES leaves them out (the one-file build does, for its compile cost).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
+    !defined(TRICOUNT_NO_LANES)
+#define TRICOUNT_HAS_IFMA_LANES 1
+#else
+#define TRICOUNT_HAS_IFMA_LANES 0
+#endif
+
 // Forced inlining, for the few small steps of the inner loops that compilers would
 // otherwise leave as calls. Spelled only where the compiler knows the attribute: Visual C++
 // warns on attributes it does not know.

@@ -1,0 +1,109 @@
+// Arithmetic modulo an odd n below 2^50 on eight residues at once, in the lanes of AVX-512
+// IFMA: Montgomery's product with R = 2^52, each 52 x 52-bit half product one instruction.
+//
+// One chain of these products waits longer than one of 64-bit scalar products (some 27 cycles
+// against 11 here), but eight independent lanes ride each step: work that is eight chains of
+// the same steps, such as eight elliptic curves through the same multiplier, takes about the
+// time of one or two of them in scalar arithmetic.
+#pragma once
+
+#include "number/compiler.hpp"
+
+#if TRICOUNT_HAS_IFMA_LANES
+
+#include <cstdint>
+
+// For functions that use the lanes: each must be compiled for them, and only called once
+// lanes_available() said yes.
+#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512ifma")))
+#define TRICOUNT_IFMA_INLINE __attribute__((target("avx512f,avx512ifma"), always_inline)) inline
+
+namespace tricount::detail::lanes {
+
+/// Eight 64-bit lanes.
+using Lanes = std::uint64_t __attribute__((vector_size(64)));
+using SignedLanes = long long __attribute__((vector_size(64)));
+
+/// Whether this processor has AVX-512 IFMA and its system keeps the 512-bit registers.
+[[nodiscard]] inline bool lanes_available() noexcept {
+    return __builtin_cpu_supports("avx512ifma") != 0;
+}
+
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
+    return Lanes{x, x, x, x, x, x, x, x};
+}
+
+/// acc + the low 52 bits of a b, for the low 52 bits of a and b.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes low_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
+    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+#if defined(__clang__)
+    return __builtin_bit_cast(Lanes,
+                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(SignedLanes, a),
+                                                            __builtin_bit_cast(SignedLanes, b)));
+#else
+    return __builtin_bit_cast(
+        Lanes, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
+                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+#endif
+}
+
+/// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes high_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
+    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+#if defined(__clang__)
+    return __builtin_bit_cast(Lanes,
+                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(SignedLanes, a),
+                                                            __builtin_bit_cast(SignedLanes, b)));
+#else
+    return __builtin_bit_cast(
+        Lanes, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
+                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+#endif
+}
+
+/// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is
+/// below 4n^2 < n 2^52, which the reduction brings below 2n with no test, as in the scalar
+/// lazy arithmetic (montgomery.hpp).
+class LaneMontgomery {
+public:
+    static constexpr std::uint64_t limit = std::uint64_t{1} << 50U;
+
+    /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
+    TRICOUNT_IFMA_INLINE LaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
+        : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {}
+
+    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes mul(Lanes a, Lanes b) const noexcept {
+        const Lanes zero{};
+        const Lanes low = low_product_plus(zero, a, b);
+        const Lanes high = high_product_plus(zero, a, b);
+        // q n makes the low half a multiple of 2^52, which carries at most one into the high.
+        const Lanes q = low_product_plus(zero, low, minus_n_inverse_);
+        return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 52U);
+    }
+    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes square(Lanes a) const noexcept { return mul(a, a); }
+    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes add(Lanes a, Lanes b) const noexcept {
+        return below_two_n(a + b);
+    }
+    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes sub(Lanes a, Lanes b) const noexcept {
+        return below_two_n(a + two_n_ - b);
+    }
+
+private:
+    static constexpr std::uint64_t low_52 = (std::uint64_t{1} << 52U) - 1;
+
+    // s - 2n where s >= 2n, for s below 4n: the lesser of s and s - 2n, as the latter wraps
+    // exactly where s < 2n (one vpminuq).
+    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
+        const Lanes reduced = s - two_n_;
+        const auto wrapped = __builtin_bit_cast(Lanes, reduced > s);
+        return (s & wrapped) | (reduced & ~wrapped);
+    }
+
+    Lanes n_;
+    Lanes two_n_;
+    Lanes minus_n_inverse_;  // -n^-1 mod 2^52
+};
+
+}  // namespace tricount::detail::lanes
+
+#endif
