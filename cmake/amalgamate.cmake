@@ -96,6 +96,10 @@ set(amalgamated "\
 //     ${source_list}
 // The project headers:
 //     ${header_list}
+//
+// The vector lanes (src/number/lanes.hpp) stay out: they would cost the compiler of this file
+// a tenth more memory, past what it is meant to take.
+#define TRICOUNT_NO_LANES 1
 
 ${standard_headers}
 ${body}")

@@ -9,8 +9,10 @@
 #include <optional>
 #include <random>
 
+#include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
+#include "number/lanes.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
 
@@ -138,6 +140,45 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
         EXPECT_GE(counts[static_cast<std::size_t>(Reached::never)], 5);
     }
 }
+
+#if TRICOUNT_HAS_IFMA_LANES
+// The lanes draw the same curves in the same order, eight a batch; stage 2's product takes in
+// what stage 1 found, so a lane's product vanishes modulo p exactly when either stage reaches
+// the order of its start point.
+TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReach) {
+    if (!lanes::lanes_available()) {
+        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+    }
+    std::array<int, 4> seen{};
+    std::mt19937_64 random(2026);
+    for (int prime = 0; prime < 12; ++prime) {
+        const std::uint64_t p = oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
+        for (std::uint64_t batch = 0; batch < 2; ++batch) {
+            const std::array<std::uint64_t, 8> trace = lanes::ecm_lanes_trace(p, batch);
+            for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
+                const std::uint64_t curve_number = 8 * batch + lane;
+                if (ecm_curve_trace(p, EcmReach::small, curve_number, false).setup != 1) {
+                    continue;  // a denominator of the setup vanishes modulo p
+                }
+                const auto [a, b] = family_sigma(p, curve_number);
+                const std::optional<StartPoint> start = suyama(a, b, p);
+                ASSERT_TRUE(start.has_value()) << p;
+                const std::uint64_t order = oracle::point_order(start->curve, start->point,
+                                                                oracle::point_count(start->curve));
+                const Reached how = reached(order, ecm_lanes_plan);
+                ++seen[static_cast<std::size_t>(how)];
+                if (how != Reached::either) {
+                    EXPECT_EQ(trace[lane] == 0, how != Reached::never)
+                        << "p = " << p << ", curve " << curve_number << ", order " << order;
+                }
+            }
+        }
+    }
+    EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage1)], 5);
+    EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage2)], 5);
+    EXPECT_GE(seen[static_cast<std::size_t>(Reached::never)], 5);
+}
+#endif
 
 }  // namespace
 }  // namespace tricount::detail

@@ -78,6 +78,25 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
     }
 }
 
+#if TRICOUNT_HAS_IFMA_LANES
+TEST(EcmInLanes, SplitsProductsOfPrimesUpToAbout24Bits) {
+    if (!lanes::lanes_available()) {
+        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+    }
+    std::vector<std::uint64_t> composites = semiprimes(37, 14, 24, 200);
+    // Near the top of the lanes' range, 2^50, and near the bottom of the numbers they get.
+    std::mt19937_64 random(43);
+    for (int i = 0; i < 20; ++i) {
+        composites.push_back(oracle::random_prime(random, 20) * oracle::random_prime(random, 30));
+        composites.push_back(oracle::random_prime(random, 17) * oracle::random_prime(random, 18));
+    }
+    for (const std::uint64_t n : composites) {
+        ASSERT_LT(n, std::uint64_t{1} << 50U);
+        expect_proper_divisor(lanes::ecm_in_lanes(n), n);
+    }
+}
+#endif
+
 // What p - 1 finds follows from the order of 2 modulo each prime: the oracle works it out by
 // factoring p - 1, and sorts the primes by whether stage 1 alone, stage 2, or neither can
 // reach that order.

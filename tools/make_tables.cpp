@@ -180,6 +180,10 @@ std::string tables() {
          "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
         {"ecm_small", 60, 1500, 120, true,
          "for 21-bit factors: B1 = 60 costs half of B1 = 200 there"},
+        {"ecm_lanes", 30, 600, 60, true,
+         "for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 "
+         "products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 "
+         "6%, and B2 = 900 3%"},
         {"ecm_large", 140, 7000, 210, true,
          "for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% "
          "more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from "

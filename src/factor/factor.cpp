@@ -38,6 +38,17 @@ constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
 
+// The small curves: eight at a time in vector lanes where the processor has them, which splits
+// the products of two 21-bit primes in about three fifths of the time the scalar curves take.
+std::uint64_t small_curves(std::uint64_t x) noexcept {
+#if TRICOUNT_HAS_IFMA_LANES
+    if (lanes::lanes_available()) {
+        return lanes::ecm_in_lanes(x);
+    }
+#endif
+    return ecm(x, EcmReach::small);
+}
+
 // Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
 // run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
 // stage1 carries the small reach's stage 1 on piece.x to the large reach: the small reach
@@ -87,7 +98,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
                                stage1)) != 0) {
             return d;
         }
-        if ((d = ecm(x, EcmReach::small)) != 0) {
+        if ((d = small_curves(x)) != 0) {
             return d;
         }
         return pollard_brent(x);

@@ -1,9 +1,11 @@
 // Finding one factor of an odd composite: the routines factorize() chooses between.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "factor/stages.hpp"
+#include "number/lanes.hpp"
 
 namespace tricount::detail {
 
@@ -51,6 +53,19 @@ enum class EcmReach { small, large };
 /// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
 /// curve method.
 [[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
+
+#if TRICOUNT_HAS_IFMA_LANES
+namespace lanes {
+/// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
+/// bounds of ecm_lanes_plan; only where lanes_available().
+[[nodiscard]] TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept;
+/// The batch-th eight curves of ecm_in_lanes() modulo n, odd, above 1 and below 2^50, for the
+/// tests: each lane's stage 2 product (in [0, n)), whose gcd with n is the product of the
+/// primes of n that curve found; every one n where the family stopped first.
+[[nodiscard]] TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(
+    std::uint64_t n, std::uint64_t batch) noexcept;
+}  // namespace lanes
+#endif
 
 /// One curve of ecm() taken apart, for the tests: a value for each stage whose gcd with n is
 /// the product of the primes of n found by then. The setup's is 1, or the product of its
