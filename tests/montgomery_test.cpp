@@ -161,6 +161,63 @@ TEST(LaneMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe50) {
         }
     }
 }
+
+// Two words a residue, any odd n below 2^64: the product a b / 2^104 modulo n, below
+// n + 2^28, for operands below 2^66.
+TRICOUNT_IFMA LaneValues wide_lane_products(std::uint64_t n, const LaneValues& a,
+                                            const LaneValues& b, LaneValues& high_words) {
+    const lanes::WideLaneMontgomery mod(n, inverse_mod_2_64(n));
+    lanes::Lanes x{};
+    lanes::Lanes y{};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        x[i] = a[i];
+        y[i] = b[i];
+    }
+    const lanes::WideLanes product =
+        mod.mul(lanes::WideLaneMontgomery::split(x), lanes::WideLaneMontgomery::split(y));
+    LaneValues low{};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        low[i] = product.low[i];
+        high_words[i] = product.high[i];
+    }
+    return low;
+}
+
+TEST(WideLaneMontgomery, ProductsMatchPlainRemaindersBelowTwoToThe64) {
+    if (!lanes::lanes_available()) {
+        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+    }
+    for (const std::uint64_t n : odd_moduli()) {
+        if (n == 1) {
+            continue;
+        }
+        std::mt19937_64 random(n);
+        // 2^104 mod n, to undo the product's division.
+        const std::uint64_t two_104 = oracle::mulmod((1ULL << 52U) % n, (1ULL << 52U) % n, n);
+        for (int round = 0; round < 100; ++round) {
+            LaneValues a{};
+            LaneValues b{};
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const std::uint64_t extremes[] = {0, n - 1, UINT64_MAX, UINT64_MAX - 1};
+                a[i] = i < 2 ? extremes[random() % 4] : random();
+                b[i] = i % 2 == 0 ? extremes[random() % 4] : random();
+            }
+            LaneValues high{};
+            const LaneValues low = wide_lane_products(n, a, b, high);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const auto where = ::testing::Message()
+                                   << "n = " << n << ", a = " << a[i] << ", b = " << b[i];
+                ASSERT_LT(low[i], 1ULL << 52U) << where;
+                ASSERT_LT(high[i], 1ULL << 14U) << where;
+                const oracle::u128 value = (oracle::u128{high[i]} << 52U) + low[i];
+                ASSERT_LT(value, oracle::u128{n} + (1ULL << 28U)) << where;
+                ASSERT_EQ(oracle::mulmod(static_cast<std::uint64_t>(value % n), two_104, n),
+                          oracle::mulmod(a[i] % n, b[i] % n, n))
+                    << where;
+            }
+        }
+    }
+}
 #endif
 
 TEST(Montgomery, HalvesAndPowers) {

@@ -241,10 +241,17 @@ std::string tables() {
             o << '{' << pair.first << ", " << pair.second << '}';
         });
         out << "};\n";
+        std::vector<std::uint64_t> masks(last + 1 - first);
+        for (const auto& [giant, baby] : plan.pairs) {
+            masks[giant - first] |= std::uint64_t{1} << baby;
+        }
+        out << "inline constexpr std::uint64_t " << name << "_baby_masks[] = {\n";
+        write_list(out, masks, [](std::ostream& o, std::uint64_t mask) { o << mask << "U"; });
+        out << "};\n";
         out << "inline constexpr StagePlan " << name << "_plan = {" << reach.b1 << ", " << reach.b2
             << ", " << reach.giant_step << ", " << name << "_multiplier, "
             << (reach.digits ? name + "_digits" : std::string("{}")) << ", " << name << "_babies, "
-            << name << "_pairs};\n\n";
+            << name << "_pairs, " << name << "_baby_masks};\n\n";
     }
     // The large reach goes on from where the small reach's stage 1 stopped.
     out << "// p_minus_1_large_after_small: the large reach's multiplier over the small reach's.\n"

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "factor/edwards.hpp"
+#include "factor/pairs_product.hpp"
 #include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
@@ -202,16 +203,12 @@ std::uint64_t stage2_finish(const StagePlan& plan, const Arithmetic& mod,
                             const std::array<Point, max_stage2_points>& points,
                             const std::array<std::uint64_t, Size>& z_inverses) noexcept {
     const std::size_t babies = plan.babies.size();
-    const std::size_t first_giant = plan.first_giant();
     std::array<std::uint64_t, max_stage2_points> x;
     const std::size_t count = babies + plan.giant_count();
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = mod.mul(points[i].x, z_inverses[i]);
     }
-    const auto difference = [&](const Stage2Pair pair) {
-        return mod.sub(x[babies + pair.giant - first_giant], x[pair.baby]);
-    };
-    return product_of(mod, plan.pairs, difference);
+    return pairs_product(mod, plan, x.data() + babies, x.data());
 }
 
 template <typename Arithmetic>

@@ -16,6 +16,7 @@
 #include <span>
 #include <utility>
 
+#include "factor/pairs_product.hpp"
 #include "factor/plans.hpp"
 #include "factor/split.hpp"
 #include "factor/stages.hpp"
@@ -140,9 +141,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan,
             giant[side].advance(mod, v_2d);
         }
     }
-    const std::uint64_t product = product_of(mod, plan.pairs, [&](const Stage2Pair pair) {
-        return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);
-    });
+    const std::uint64_t product = pairs_product(mod, plan, giants.data(), babies.data());
     const std::uint64_t d = gcd(product, n);
     return {d == 1 || d == n ? 0 : d, d != n, {x, y}};
 }

@@ -69,7 +69,12 @@ inline constexpr Stage2Pair p_minus_1_small_pairs[] = {
     {29, 8}, {29, 9}, {29, 12}, {29, 13}, {29, 14}, {29, 15}, {30, 1}, {30, 4}, {30, 5}, {30, 7},
     {30, 10}, {30, 11}, {30, 14}, {30, 15},
 };
-inline constexpr StagePlan p_minus_1_small_plan = {90, 3600, 120, p_minus_1_small_multiplier, {}, p_minus_1_small_babies, p_minus_1_small_pairs};
+inline constexpr std::uint64_t p_minus_1_small_baby_masks[] = {
+    56318U, 65503U, 65263U, 49151U, 57339U, 65519U, 24573U, 59262U, 49150U, 46075U, 24571U, 64831U,
+    63223U, 52476U, 54621U, 64942U, 65229U, 31219U, 53151U, 65271U, 56309U, 64370U, 65462U, 39667U,
+    16357U, 65301U, 58236U, 55197U, 62332U, 52402U,
+};
+inline constexpr StagePlan p_minus_1_small_plan = {90, 3600, 120, p_minus_1_small_multiplier, {}, p_minus_1_small_babies, p_minus_1_small_pairs, p_minus_1_small_baby_masks};
 
 // p_minus_1_medium: B1 = 400, B2 = 8000, D = 210; finds two in five primes of 21 bits.
 inline constexpr std::uint64_t p_minus_1_medium_multiplier[] = {
@@ -151,7 +156,14 @@ inline constexpr Stage2Pair p_minus_1_medium_pairs[] = {
     {37, 21}, {37, 22}, {37, 23}, {38, 2}, {38, 3}, {38, 6}, {38, 7}, {38, 10}, {38, 11}, {38, 12},
     {38, 14}, {38, 17}, {38, 18}, {38, 21}, {38, 22}, {38, 23},
 };
-inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs};
+inline constexpr std::uint64_t p_minus_1_medium_baby_masks[] = {
+    14528375U, 12582383U, 8232959U, 15646687U, 7794683U, 16736255U, 15726206U, 16574079U, 16736223U,
+    16773101U, 16743931U, 12320699U, 16610797U, 14545884U, 15891407U, 14155751U, 16768575U,
+    14675439U, 8126203U, 11230103U, 15414777U, 16199629U, 12581851U, 15694590U, 11009658U, 7834367U,
+    7782399U, 9330603U, 16774639U, 3798866U, 13364959U, 16514044U, 16767382U, 15259225U, 14638591U,
+    16628862U, 15097036U,
+};
+inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks};
 
 // p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found.
 inline constexpr std::uint64_t p_minus_1_large_multiplier[] = {
@@ -309,7 +321,17 @@ inline constexpr Stage2Pair p_minus_1_large_pairs[] = {
     {38, 30}, {38, 32}, {38, 34}, {38, 35}, {38, 36}, {38, 38}, {38, 39}, {38, 42}, {38, 44},
     {38, 46},
 };
-inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs};
+inline constexpr std::uint64_t p_minus_1_large_baby_masks[] = {
+    131594993905527U, 281474934611967U, 279275676037115U, 279754841257598U, 271475722379231U,
+    246290587811323U, 263710387828205U, 140658634554319U, 251513217736255U, 281062047219451U,
+    127513148470777U, 208215715347419U, 280497849106042U, 279258529710079U, 228622602335727U,
+    120945470336735U, 171504989886870U, 275134512324095U, 86028194315724U, 259458971848182U,
+    210624120270687U, 135920279730077U, 140598960876507U, 208630812997303U, 261124204507109U,
+    280061816795610U, 157776462345846U, 232769268481656U, 264930418747832U, 227854973107135U,
+    256451423428478U, 245807268376443U, 48339385540349U, 267103942406117U, 52226788687789U,
+    281474133049183U, 280632088776279U, 93309243440039U,
+};
+inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks};
 
 // ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors: B1 = 60 costs half of B1 = 200 there.
 inline constexpr std::uint64_t ecm_small_multiplier[] = {
@@ -341,7 +363,10 @@ inline constexpr Stage2Pair ecm_small_pairs[] = {
     {11, 14}, {12, 0}, {12, 1}, {12, 2}, {12, 3}, {12, 4}, {12, 5}, {12, 8}, {12, 10}, {12, 11},
     {12, 12}, {12, 13}, {12, 14}, {12, 15},
 };
-inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs};
+inline constexpr std::uint64_t ecm_small_baby_masks[] = {
+    65534U, 65503U, 65263U, 49151U, 57339U, 65519U, 24573U, 59262U, 49150U, 46075U, 24571U, 64831U,
+};
+inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks};
 
 // ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
 inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
@@ -362,7 +387,10 @@ inline constexpr Stage2Pair ecm_lanes_pairs[] = {
     {7, 6}, {7, 7}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {9, 0}, {9, 1},
     {9, 4}, {9, 5}, {9, 6}, {9, 7}, {10, 0}, {10, 1}, {10, 3}, {10, 6}, {10, 7},
 };
-inline constexpr StagePlan ecm_lanes_plan = {30, 600, 60, ecm_lanes_multiplier, ecm_lanes_digits, ecm_lanes_babies, ecm_lanes_pairs};
+inline constexpr std::uint64_t ecm_lanes_baby_masks[] = {
+    255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
+};
+inline constexpr StagePlan ecm_lanes_plan = {30, 600, 60, ecm_lanes_multiplier, ecm_lanes_digits, ecm_lanes_babies, ecm_lanes_pairs, ecm_lanes_baby_masks};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
@@ -445,7 +473,13 @@ inline constexpr Stage2Pair ecm_large_pairs[] = {
     {32, 23}, {33, 2}, {33, 3}, {33, 4}, {33, 5}, {33, 6}, {33, 7}, {33, 8}, {33, 9}, {33, 11},
     {33, 12}, {33, 13}, {33, 14}, {33, 15}, {33, 17}, {33, 20}, {33, 21}, {33, 22}, {33, 23},
 };
-inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs};
+inline constexpr std::uint64_t ecm_large_baby_masks[] = {
+    15466495U, 14680055U, 12582383U, 8232959U, 15646687U, 7794683U, 16736255U, 15726206U, 16574079U,
+    16736223U, 16773101U, 16743931U, 12320699U, 16610797U, 14545884U, 15891407U, 14155751U,
+    16768575U, 14675439U, 8126203U, 11230103U, 15414777U, 16199629U, 12581851U, 15694590U,
+    11009658U, 7834367U, 7782399U, 9330603U, 16774639U, 3798866U, 13364959U, 15924220U,
+};
+inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs, ecm_large_baby_masks};
 
 // p_minus_1_large_after_small: the large reach's multiplier over the small reach's.
 inline constexpr std::uint64_t p_minus_1_large_after_small_multiplier[] = {

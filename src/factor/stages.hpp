@@ -6,9 +6,12 @@
 // table in plans.hpp, written by tools/make_tables.cpp.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "number/lanes.hpp"
 
 namespace tricount::detail {
 
@@ -20,6 +23,7 @@ struct Stage2Pair {
 
 /// The babies and giants of any plan fit arrays of these sizes.
 inline constexpr std::size_t max_babies = 48;
+static_assert(max_babies <= 64, "a word holds a bit for each baby");
 inline constexpr std::size_t max_giants = 40;
 
 /// A reach of p - 1 or of the curves: its bounds, and what its two stages step through.
@@ -37,11 +41,27 @@ struct StagePlan {
     std::span<const std::uint8_t> babies;
     /// The pairs (g, j) for which g D - j or g D + j is a prime in (B1, B2], ascending in g.
     std::span<const Stage2Pair> pairs;
+    /// The pairs again, a word for each giant from the first: bit i where (g, babies[i]) is one.
+    std::span<const std::uint64_t> baby_masks;
 
     [[nodiscard]] constexpr std::size_t first_giant() const noexcept { return pairs.front().giant; }
     [[nodiscard]] constexpr std::size_t giant_count() const noexcept {
         return pairs.back().giant + 1 - first_giant();
     }
 };
+
+#if TRICOUNT_HAS_IFMA_LANES
+namespace lanes {
+/// Stage 2's product of giant - baby over the plan's pairs, in vector lanes: each giant against
+/// eight babies at a time, those not paired with it taken as 1. giants[i] is the giant
+/// first_giant() + i, babies[i] the baby of index i, each a residue below bound (n or 2n, at
+/// most 2^64 - 1) in any form; the plan has a multiple of eight babies. Returns eight values
+/// below n whose product is the pairs' times a power of 2^-104, so that its gcd with n, odd and
+/// below 2^64, is theirs. Only where lanes_available().
+[[nodiscard]] TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(
+    std::uint64_t n, std::uint64_t bound, const StagePlan& plan, const std::uint64_t* giants,
+    const std::uint64_t* babies) noexcept;
+}  // namespace lanes
+#endif
 
 }  // namespace tricount::detail

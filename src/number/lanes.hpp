@@ -104,6 +104,56 @@ private:
     Lanes minus_n_inverse_;  // -n^-1 mod 2^52
 };
 
+/// A residue in two 52-bit words: low + high 2^52, low below 2^52.
+struct WideLanes {
+    Lanes low;
+    Lanes high;
+};
+
+/// Montgomery's product with R = 2^104 modulo any odd n below 2^64, on residues in two words,
+/// one word of the multiplier at a time, each followed by a reduction by 2^52. Operands below
+/// 2^66 with high words below 2^14 give (a b + q n) / 2^104 < 2^28 + n: the same bounds again.
+class WideLaneMontgomery {
+public:
+    /// n odd, above 1; n_inverse is n^-1 mod 2^64.
+    TRICOUNT_IFMA_INLINE WideLaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
+        : n_low_(splat(n & low_52)),
+          n_high_(splat(n >> 52U)),
+          minus_n_inverse_(splat((0 - n_inverse) & low_52)) {}
+
+    /// x below 2^66 in its two words.
+    [[nodiscard]] TRICOUNT_IFMA_INLINE static WideLanes split(Lanes x) noexcept {
+        return {x & splat(low_52), x >> 52U};
+    }
+
+    [[nodiscard]] TRICOUNT_IFMA_INLINE WideLanes mul(const WideLanes& a,
+                                                     const WideLanes& b) const noexcept {
+        const Lanes zero{};
+        Lanes t0 = low_product_plus(zero, a.low, b.low);
+        Lanes t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);
+        Lanes t2 = high_product_plus(zero, a.low, b.high);
+        Lanes q = low_product_plus(zero, t0, minus_n_inverse_);
+        t1 = high_product_plus(low_product_plus(t1, q, n_high_), q, n_low_) +
+             (low_product_plus(t0, q, n_low_) >> 52U);
+        t2 = high_product_plus(t2, q, n_high_);
+        t1 = low_product_plus(t1, a.high, b.low);
+        t2 = high_product_plus(low_product_plus(t2, a.high, b.high), a.high, b.low);
+        Lanes t3 = high_product_plus(zero, a.high, b.high);
+        q = low_product_plus(zero, t1, minus_n_inverse_);
+        t2 = high_product_plus(low_product_plus(t2, q, n_high_), q, n_low_) +
+             (low_product_plus(t1, q, n_low_) >> 52U);
+        t3 = high_product_plus(t3, q, n_high_);
+        return {t2 & splat(low_52), t3 + (t2 >> 52U)};
+    }
+
+private:
+    static constexpr std::uint64_t low_52 = (std::uint64_t{1} << 52U) - 1;
+
+    Lanes n_low_;
+    Lanes n_high_;
+    Lanes minus_n_inverse_;  // -n^-1 mod 2^52
+};
+
 }  // namespace tricount::detail::lanes
 
 #endif

@@ -1,0 +1,79 @@
+// Stage 2's comparisons multiplied in vector lanes (lanes.hpp), in two 52-bit words a residue
+// for any 64-bit modulus. Gathering each pair's giant and baby into the lanes would cost more
+// than the scalar products it spares; instead each giant meets eight consecutive babies at a
+// time, and the lanes of babies it is not paired with multiply by 1. A product of two words
+// takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about three babies
+// in four are paired, so the lanes take some two thirds of the scalar time.
+#include "factor/stages.hpp"
+
+#if TRICOUNT_HAS_IFMA_LANES
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "number/arithmetic.hpp"
+#include "number/lanes.hpp"
+#include "number/wide.hpp"
+
+namespace tricount::detail::lanes {
+
+namespace {
+
+// Running products side by side, each a chain of products that waits on the one before.
+constexpr std::size_t chains = 8;
+
+}  // namespace
+
+TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std::uint64_t bound,
+                                                           const StagePlan& plan,
+                                                           const std::uint64_t* giants,
+                                                           const std::uint64_t* babies) noexcept {
+    const WideLaneMontgomery mod(n, inverse_mod_2_64(n));
+    const Lanes lane_bit = {1, 2, 4, 8, 16, 32, 64, 128};
+    const Lanes one = splat(1);
+    const Lanes bounds = splat(bound);
+    std::array<WideLanes, chains> running;
+    running.fill({one, Lanes{}});
+    std::size_t chain = 0;
+    const std::size_t giant_count = plan.giant_count();
+    for (std::size_t g = 0; g < giant_count; ++g) {
+        const Lanes giant = splat(giants[g]);
+        for (std::size_t first = 0; first < plan.babies.size(); first += 8) {
+            const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;
+            if (paired == 0) {
+                continue;  // the same for every number: a branch the predictor learns
+            }
+            const std::uint64_t* const b = babies + first;
+            const Lanes baby = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
+            // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
+            Lanes difference = giant - baby;
+            difference += bounds & __builtin_bit_cast(Lanes, giant < baby);
+            const auto in_pair = __builtin_bit_cast(Lanes, (splat(paired) & lane_bit) != 0);
+            difference = (difference & in_pair) | (one & ~in_pair);
+            running[chain] = mod.mul(running[chain], WideLaneMontgomery::split(difference));
+            chain = (chain + 1) % chains;
+        }
+    }
+    for (std::size_t width = chains / 2; width != 0; width /= 2) {
+        for (std::size_t i = 0; i < width; ++i) {
+            running[i] = mod.mul(running[i], running[i + width]);
+        }
+    }
+    // Each lane below n + 2^28, in two words: below n after at most 2^28 / n + 1 subtractions,
+    // one for any n that stage 2 is run on.
+    std::array<std::uint64_t, 8> products{};
+    for (std::size_t lane = 0; lane < products.size(); ++lane) {
+        u128 value = wide_product(running[0].high[lane], std::uint64_t{1} << 52U);
+        value += running[0].low[lane];
+        while (value >= n) {
+            value -= n;
+        }
+        products[lane] = static_cast<std::uint64_t>(value);
+    }
+    return products;
+}
+
+}  // namespace tricount::detail::lanes
+
+#endif
