@@ -20,8 +20,11 @@ namespace {
 
 // Every reach of both methods.
 std::vector<const StagePlan*> plans() {
-    return {&p_minus_1_plan(PMinus1Reach::small), &p_minus_1_plan(PMinus1Reach::medium),
-            &p_minus_1_plan(PMinus1Reach::large), &ecm_plan(EcmReach::small),
+    return {&p_minus_1_plan(PMinus1Reach::small),
+            &p_minus_1_plan(PMinus1Reach::medium),
+            &p_minus_1_plan(PMinus1Reach::large),
+            &ecm_plan(EcmReach::small),
+            &ecm_lanes_plan,
             &ecm_plan(EcmReach::large)};
 }
 
@@ -118,6 +121,19 @@ void expect_plan(const StagePlan& plan) {
 TEST(Stages, Stage2PlanCoversEveryPrimeOnce) {
     for (const StagePlan* plan : plans()) {
         expect_plan(*plan);
+    }
+}
+
+// The vector lanes read the pairs as a word of paired babies for each giant.
+TEST(Stages, BabyMasksHoldThePairs) {
+    for (const StagePlan* plan : plans()) {
+        std::vector<std::uint64_t> masks(plan->giant_count());
+        for (const Stage2Pair pair : plan->pairs) {
+            masks[pair.giant - plan->first_giant()] |= std::uint64_t{1} << pair.baby;
+        }
+        EXPECT_EQ(std::vector<std::uint64_t>(plan->baby_masks.begin(), plan->baby_masks.end()),
+                  masks)
+            << "B1 = " << plan->b1;
     }
 }
 

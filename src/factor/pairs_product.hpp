@@ -2,6 +2,8 @@
 // plan's pairs, whose gcd with n shows the primes stage 2 found.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
