@@ -152,11 +152,68 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 // AVX-512 IFMA, eight 52-bit multiply-adds an instruction, through GCC's and Clang's own
 // builtins (no <immintrin.h>, which would cost the one-file build much of its compile budget),
 // on x86-64 outside Windows, whose GCC does not align the stack for 64-byte vectors. Compiled
-// for every such target, run only where the processor has it: lanes.hpp asks at run time.
+// for every such target, run only where the processor has it: lanes_available() asks at run
+// time. The lanes' arithmetic is in lanes.hpp.
 // TRICOUNT_NO_LANES leaves them out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
 #define TRICOUNT_HAS_IFMA_LANES 1
+
+// For functions that use the lanes: each must be compiled for them, and only called once
+// lanes_available() said yes.
+#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512ifma")))
+#define TRICOUNT_IFMA_INLINE __attribute__((target("avx512f,avx512ifma"), always_inline)) inline
+
+namespace tricount::detail::lanes {
+
+/// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
+using Lanes = std::uint64_t __attribute__((vector_size(64)));
+using SignedLanes = long long __attribute__((vector_size(64)));
+
+/// Whether this processor has AVX-512 IFMA and its system keeps the 512-bit registers.
+[[nodiscard]] inline bool lanes_available() noexcept {
+    return __builtin_cpu_supports("avx512ifma") != 0;
+}
+
+/// All ones in the lanes where a < b, 0 in the others.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes less_than(Lanes a, Lanes b) noexcept {
+    return __builtin_bit_cast(Lanes, a < b);
+}
+
+/// All ones in the lanes where a is not 0, 0 in the others.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes nonzero(Lanes a) noexcept {
+    return __builtin_bit_cast(Lanes, a != 0);
+}
+
+/// acc + the low 52 bits of a b, for the low 52 bits of a and b.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes low_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
+    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+#if defined(__clang__)
+    return __builtin_bit_cast(Lanes,
+                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(SignedLanes, a),
+                                                            __builtin_bit_cast(SignedLanes, b)));
+#else
+    return __builtin_bit_cast(
+        Lanes, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
+                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+#endif
+}
+
+/// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes high_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
+    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+#if defined(__clang__)
+    return __builtin_bit_cast(Lanes,
+                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(SignedLanes, a),
+                                                            __builtin_bit_cast(SignedLanes, b)));
+#else
+    return __builtin_bit_cast(
+        Lanes, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
+                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+#endif
+}
+
+}  // namespace tricount::detail::lanes
 #else
 #define TRICOUNT_HAS_IFMA_LANES 0
 #endif
@@ -696,8 +753,10 @@ std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
 // table in plans.hpp, written by tools/make_tables.cpp.
 
 // ---- src/number/lanes.hpp ----
-// Arithmetic modulo an odd n below 2^50 on eight residues at once, in the lanes of AVX-512
-// IFMA: Montgomery's product with R = 2^52, each 52 x 52-bit half product one instruction.
+// Arithmetic on eight residues at once, in the lanes of AVX-512 IFMA (whose types and
+// instructions compiler.hpp spells): Montgomery's product with R = 2^52 modulo an odd n below
+// 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two words a
+// residue modulo any odd n below 2^64.
 //
 // One chain of these products waits longer than one of 64-bit scalar products (some 27 cycles
 // against 11 here), but eight independent lanes ride each step: work that is eight chains of
@@ -706,52 +765,10 @@ std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
 
 #if TRICOUNT_HAS_IFMA_LANES
 
-// For functions that use the lanes: each must be compiled for them, and only called once
-// lanes_available() said yes.
-#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512ifma")))
-#define TRICOUNT_IFMA_INLINE __attribute__((target("avx512f,avx512ifma"), always_inline)) inline
-
 namespace tricount::detail::lanes {
-
-/// Eight 64-bit lanes.
-using Lanes = std::uint64_t __attribute__((vector_size(64)));
-using SignedLanes = long long __attribute__((vector_size(64)));
-
-/// Whether this processor has AVX-512 IFMA and its system keeps the 512-bit registers.
-[[nodiscard]] inline bool lanes_available() noexcept {
-    return __builtin_cpu_supports("avx512ifma") != 0;
-}
 
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
     return Lanes{x, x, x, x, x, x, x, x};
-}
-
-/// acc + the low 52 bits of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes low_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
-#if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
-#else
-    return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
-#endif
-}
-
-/// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes high_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
-#if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
-#else
-    return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
-#endif
 }
 
 /// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is
@@ -788,7 +805,7 @@ private:
     // exactly where s < 2n (one vpminuq).
     [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
         const Lanes reduced = s - two_n_;
-        const auto wrapped = __builtin_bit_cast(Lanes, reduced > s);
+        const Lanes wrapped = less_than(s, reduced);
         return (s & wrapped) | (reduced & ~wrapped);
     }
 
@@ -3592,8 +3609,8 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
             const Lanes baby = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
             // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
             Lanes difference = giant - baby;
-            difference += bounds & __builtin_bit_cast(Lanes, giant < baby);
-            const auto in_pair = __builtin_bit_cast(Lanes, (splat(paired) & lane_bit) != 0);
+            difference += bounds & less_than(giant, baby);
+            const Lanes in_pair = nonzero(splat(paired) & lane_bit);
             difference = (difference & in_pair) | (one & ~in_pair);
             running[chain] = mod.mul(running[chain], WideLaneMontgomery::split(difference));
             chain = (chain + 1) % chains;

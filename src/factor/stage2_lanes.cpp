@@ -48,8 +48,8 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
             const Lanes baby = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
             // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
             Lanes difference = giant - baby;
-            difference += bounds & __builtin_bit_cast(Lanes, giant < baby);
-            const auto in_pair = __builtin_bit_cast(Lanes, (splat(paired) & lane_bit) != 0);
+            difference += bounds & less_than(giant, baby);
+            const Lanes in_pair = nonzero(splat(paired) & lane_bit);
             difference = (difference & in_pair) | (one & ~in_pair);
             running[chain] = mod.mul(running[chain], WideLaneMontgomery::split(difference));
             chain = (chain + 1) % chains;

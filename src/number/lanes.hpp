@@ -1,5 +1,7 @@
-// Arithmetic modulo an odd n below 2^50 on eight residues at once, in the lanes of AVX-512
-// IFMA: Montgomery's product with R = 2^52, each 52 x 52-bit half product one instruction.
+// Arithmetic on eight residues at once, in the lanes of AVX-512 IFMA (whose types and
+// instructions compiler.hpp spells): Montgomery's product with R = 2^52 modulo an odd n below
+// 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two words a
+// residue modulo any odd n below 2^64.
 //
 // One chain of these products waits longer than one of 64-bit scalar products (some 27 cycles
 // against 11 here), but eight independent lanes ride each step: work that is eight chains of
@@ -13,52 +15,10 @@
 
 #include <cstdint>
 
-// For functions that use the lanes: each must be compiled for them, and only called once
-// lanes_available() said yes.
-#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512ifma")))
-#define TRICOUNT_IFMA_INLINE __attribute__((target("avx512f,avx512ifma"), always_inline)) inline
-
 namespace tricount::detail::lanes {
-
-/// Eight 64-bit lanes.
-using Lanes = std::uint64_t __attribute__((vector_size(64)));
-using SignedLanes = long long __attribute__((vector_size(64)));
-
-/// Whether this processor has AVX-512 IFMA and its system keeps the 512-bit registers.
-[[nodiscard]] inline bool lanes_available() noexcept {
-    return __builtin_cpu_supports("avx512ifma") != 0;
-}
 
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
     return Lanes{x, x, x, x, x, x, x, x};
-}
-
-/// acc + the low 52 bits of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes low_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
-#if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
-#else
-    return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
-#endif
-}
-
-/// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes high_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
-#if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
-#else
-    return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
-#endif
 }
 
 /// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is
@@ -95,7 +55,7 @@ private:
     // exactly where s < 2n (one vpminuq).
     [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
         const Lanes reduced = s - two_n_;
-        const auto wrapped = __builtin_bit_cast(Lanes, reduced > s);
+        const Lanes wrapped = less_than(s, reduced);
         return (s & wrapped) | (reduced & ~wrapped);
     }
 
