@@ -126,10 +126,11 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 
     // An odd P = p^e, with c = 2d and d = m / P. As y = c^-1 mod P is below P, d y is below
     // d P = m, and the idempotent is d y doubled.
-    for (const detail::PrimePower& factor : detail::factorize(odd_part)) {
-        std::uint64_t power = factor.prime;
-        for (unsigned i = 1; i < factor.exponent; ++i) {
-            power *= factor.prime;
+    const detail::Factorization factors = detail::factorize(odd_part);
+    for (std::size_t j = 0; j + 1 < factors.size(); ++j) {
+        std::uint64_t power = factors[j].prime;
+        for (unsigned i = 1; i < factors[j].exponent; ++i) {
+            power *= factors[j].prime;
         }
         const std::uint64_t d = m / power;
         const std::uint64_t d_mod = d % power;
@@ -137,9 +138,21 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
         const std::uint64_t dy = d * detail::inverse_mod(c_mod, power);
         idempotents[k++] = u128{dy} + dy;
     }
+    // The idempotents sum to 1 modulo 2m, as the sum is 1 modulo each P: the last, of the
+    // largest prime, whose inverse would take Euclid the most steps, is 1 less the others.
+    const u128 modulus = u128{m} + m;
+    if (factors.size() != 0) {
+        u128 others = 0;  // below 2m
+        for (std::size_t j = 0; j < k; ++j) {
+            others = others + idempotents[j];
+            if (others >= modulus) {
+                others = others - modulus;
+            }
+        }
+        idempotents[k++] = others <= 1 ? u128{1} - others : modulus + 1 - others;
+    }
 
     // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
-    const u128 modulus = u128{m} + m;
     std::uint64_t blocks = 0;
     std::uint64_t tail = n;
     if (m < std::uint64_t{1} << 63U) {
