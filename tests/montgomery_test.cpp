@@ -99,25 +99,28 @@ struct LaneResults {
     LaneValues difference;
 };
 
+TRICOUNT_IFMA_INLINE lanes::Lanes to_lanes(const LaneValues& values) {
+    lanes::Lanes lanes{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        lanes[i] = values[i];
+    }
+    return lanes;
+}
+
+TRICOUNT_IFMA_INLINE LaneValues from_lanes(lanes::Lanes lanes) {
+    LaneValues values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = lanes[i];
+    }
+    return values;
+}
+
 TRICOUNT_IFMA LaneResults lane_arithmetic(std::uint64_t n, const LaneValues& a,
                                           const LaneValues& b) {
     const lanes::LaneMontgomery mod(n, inverse_mod_2_64(n));
-    lanes::Lanes x{};
-    lanes::Lanes y{};
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        x[i] = a[i];
-        y[i] = b[i];
-    }
-    const lanes::Lanes product = mod.mul(x, y);
-    const lanes::Lanes sum = mod.add(x, y);
-    const lanes::Lanes difference = mod.sub(x, y);
-    LaneResults results{};
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        results.product[i] = product[i];
-        results.sum[i] = sum[i];
-        results.difference[i] = difference[i];
-    }
-    return results;
+    const lanes::Lanes x = to_lanes(a);
+    const lanes::Lanes y = to_lanes(b);
+    return {from_lanes(mod.mul(x, y)), from_lanes(mod.add(x, y)), from_lanes(mod.sub(x, y))};
 }
 
 // Each lane on its own operands anywhere in [0, 2n), results in [0, 2n): the product is
@@ -167,20 +170,10 @@ TEST(LaneMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe50) {
 TRICOUNT_IFMA LaneValues wide_lane_products(std::uint64_t n, const LaneValues& a,
                                             const LaneValues& b, LaneValues& high_words) {
     const lanes::WideLaneMontgomery mod(n, inverse_mod_2_64(n));
-    lanes::Lanes x{};
-    lanes::Lanes y{};
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        x[i] = a[i];
-        y[i] = b[i];
-    }
-    const lanes::WideLanes product =
-        mod.mul(lanes::WideLaneMontgomery::split(x), lanes::WideLaneMontgomery::split(y));
-    LaneValues low{};
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        low[i] = product.low[i];
-        high_words[i] = product.high[i];
-    }
-    return low;
+    const lanes::WideLanes product = mod.mul(lanes::WideLaneMontgomery::split(to_lanes(a)),
+                                             lanes::WideLaneMontgomery::split(to_lanes(b)));
+    high_words = from_lanes(product.high);
+    return from_lanes(product.low);
 }
 
 TEST(WideLaneMontgomery, ProductsMatchPlainRemaindersBelowTwoToThe64) {

@@ -64,10 +64,10 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
     // one for any n that stage 2 is run on.
     std::array<std::uint64_t, 8> products{};
     for (std::size_t lane = 0; lane < products.size(); ++lane) {
-        u128 value = wide_product(running[0].high[lane], std::uint64_t{1} << 52U);
-        value += running[0].low[lane];
+        u128 value =
+            wide_product(running[0].high[lane], std::uint64_t{1} << 52U) + running[0].low[lane];
         while (value >= n) {
-            value -= n;
+            value = value - n;
         }
         products[lane] = static_cast<std::uint64_t>(value);
     }
