@@ -180,6 +180,15 @@ using SignedLanes = long long __attribute__((vector_size(64)));
     return __builtin_bit_cast(Lanes, a < b);
 }
 
+/// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes lesser(Lanes a, Lanes b) noexcept {
+#if defined(__clang__)
+    return __builtin_elementwise_min(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
 /// All ones in the lanes where a is not 0, 0 in the others.
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes nonzero(Lanes a) noexcept {
     return __builtin_bit_cast(Lanes, a != 0);
@@ -817,9 +826,7 @@ private:
     // s - 2n where s >= 2n, for s below 4n: the lesser of s and s - 2n, as the latter wraps
     // exactly where s < 2n (one vpminuq).
     [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
-        const Lanes reduced = s - two_n_;
-        const Lanes wrapped = less_than(s, reduced);
-        return (s & wrapped) | (reduced & ~wrapped);
+        return lesser(s, s - two_n_);
     }
 
     Lanes n_;

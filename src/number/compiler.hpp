@@ -79,6 +79,15 @@ using SignedLanes = long long __attribute__((vector_size(64)));
     return __builtin_bit_cast(Lanes, a < b);
 }
 
+/// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes lesser(Lanes a, Lanes b) noexcept {
+#if defined(__clang__)
+    return __builtin_elementwise_min(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
 /// All ones in the lanes where a is not 0, 0 in the others.
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes nonzero(Lanes a) noexcept {
     return __builtin_bit_cast(Lanes, a != 0);

@@ -54,9 +54,7 @@ private:
     // s - 2n where s >= 2n, for s below 4n: the lesser of s and s - 2n, as the latter wraps
     // exactly where s < 2n (one vpminuq).
     [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
-        const Lanes reduced = s - two_n_;
-        const Lanes wrapped = less_than(s, reduced);
-        return (s & wrapped) | (reduced & ~wrapped);
+        return lesser(s, s - two_n_);
     }
 
     Lanes n_;
