@@ -981,9 +981,9 @@ public:
     /// 2^64 in Montgomery form, 2^128 mod n (below 2n in the lazy variant).
     [[nodiscard]] constexpr std::uint64_t r_squared() const noexcept { return r_squared_; }
 
-    /// Any x; result in Montgomery form.
+    /// Any x; result in Montgomery form. Most x here are small constants, below n: no division.
     [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
-        return mul(x % n_, r_squared_);
+        return mul(x < n_ ? x : x % n_, r_squared_);
     }
     /// x in Montgomery form; result the plain residue in [0, n).
     [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
