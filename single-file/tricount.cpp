@@ -13,6 +13,7 @@
 //     src/factor/primality.cpp
 //     src/factor/rho.cpp
 //     src/factor/stage2_lanes.cpp
+//     src/factor/trial_division_lanes.cpp
 //     src/main.cpp
 // The project headers:
 //     src/factor/factor.hpp
@@ -40,6 +41,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <span>
@@ -149,7 +151,8 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 #define TRICOUNT_HAS_X86_64_ASM 0
 #endif
 
-// AVX-512 IFMA, eight 52-bit multiply-adds an instruction, through GCC's and Clang's own
+// AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
+// products, through GCC's and Clang's own
 // builtins (no <immintrin.h>, which would cost the one-file build much of its compile budget),
 // on x86-64 outside Windows, whose GCC does not align the stack for 64-byte vectors. Compiled
 // for every such target, run only where the processor has it: lanes_available() asks at run
@@ -161,8 +164,9 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 
 // For functions that use the lanes: each must be compiled for them, and only called once
 // lanes_available() said yes.
-#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512ifma")))
-#define TRICOUNT_IFMA_INLINE __attribute__((target("avx512f,avx512ifma"), always_inline)) inline
+#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512dq,avx512ifma")))
+#define TRICOUNT_IFMA_INLINE \
+    __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline
 
 namespace tricount::detail::lanes {
 
@@ -170,14 +174,20 @@ namespace tricount::detail::lanes {
 using Lanes = std::uint64_t __attribute__((vector_size(64)));
 using SignedLanes = long long __attribute__((vector_size(64)));
 
-/// Whether this processor has AVX-512 IFMA and its system keeps the 512-bit registers.
+/// Whether this processor has AVX-512 IFMA and DQ (every one with IFMA so far has DQ) and its
+/// system keeps the 512-bit registers.
 [[nodiscard]] inline bool lanes_available() noexcept {
-    return __builtin_cpu_supports("avx512ifma") != 0;
+    return __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
 }
 
 /// All ones in the lanes where a < b, 0 in the others.
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes less_than(Lanes a, Lanes b) noexcept {
     return __builtin_bit_cast(Lanes, a < b);
+}
+
+/// All ones in the lanes where a <= b, 0 in the others.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes at_most(Lanes a, Lanes b) noexcept {
+    return __builtin_bit_cast(Lanes, a <= b);
 }
 
 /// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
@@ -186,6 +196,16 @@ using SignedLanes = long long __attribute__((vector_size(64)));
     return __builtin_elementwise_min(a, b);
 #else
     return a < b ? a : b;
+#endif
+}
+
+/// Whether any lane of a is not 0, one test of the lanes (vptestmq) and no shuffles.
+[[nodiscard]] TRICOUNT_IFMA_INLINE bool any(Lanes a) noexcept {
+#if defined(__clang__)
+    return __builtin_reduce_or(a) != 0;
+#else
+    const auto lanes = __builtin_bit_cast(SignedLanes, a);
+    return __builtin_ia32_ptestmq512(lanes, lanes, 0xFF) != 0;
 #endif
 }
 
@@ -791,6 +811,13 @@ namespace tricount::detail::lanes {
 
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
     return Lanes{x, x, x, x, x, x, x, x};
+}
+
+/// The eight words from eight on, one load (the lanes built word by word would be eight).
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes load(const std::uint64_t* eight) noexcept {
+    Lanes lanes;
+    std::memcpy(&lanes, eight, sizeof lanes);
+    return lanes;
 }
 
 /// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is
@@ -1783,6 +1810,16 @@ enum class EcmReach { small, large };
 
 #if TRICOUNT_HAS_IFMA_LANES
 namespace lanes {
+/// Trial division goes on in the lanes up to this, past trial_limit.
+inline constexpr std::uint64_t lane_trial_limit = std::uint64_t{1} << 14U;
+
+/// Trial division by the primes p with trial_limit < p < lane_trial_limit, in the lanes, from
+/// the next-th of them on (counting from 0): the least that divides x, or 0. next then tells
+/// where to go on for x / p (at p, which may divide it again), or is past the last of them.
+/// Only where lanes_available().
+[[nodiscard]] TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x,
+                                                              std::size_t& next) noexcept;
+
 /// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
 /// bounds of ecm_lanes_plan; only where lanes_available().
 [[nodiscard]] TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept;
@@ -2675,8 +2712,9 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(std::uint64_t n,
 
 // ---- src/factor/factor.cpp ----
 // Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
-// Baillie-PSW primality test, a perfect-square check, then splitting what is left by
-// Pollard's p - 1, elliptic curves and Pollard's rho.
+// Baillie-PSW primality test, a perfect-square check, then splitting what is left by trial
+// division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
+// elliptic curves and Pollard's rho.
 
 // ---- src/factor/primality.hpp ----
 // Primality of 64-bit numbers: the Baillie-PSW test.
@@ -2803,13 +2841,15 @@ constexpr std::size_t trial_block = 9;
 // Every odd composite below this has a prime factor below trial_limit.
 constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 
-// A composite piece still to split, and what Pollard's p - 1 is known to do on it: the
-// reaches below pm1_from found none of its primes, and those from pm1_below on find all of
-// them together. Only a reach in between can split it.
+// A composite piece still to split, and what is known of it: trial division in the lanes
+// has ruled out its primes below the lane_trial_next-th past trial_limit; Pollard's p - 1 at
+// the reaches below pm1_from found none of its primes, and those from pm1_below on find all of
+// them together, so that only a reach in between can split it.
 struct Piece {
     static constexpr int no_reach = 3;  // past the largest PMinus1Reach
 
     std::uint64_t x;
+    std::size_t lane_trial_next = 0;
     int pm1_from = 0;
     int pm1_below = no_reach;
 };
@@ -2819,6 +2859,19 @@ struct Piece {
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
+
+// Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
+// 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
+// misses one in six.
+std::uint64_t lane_trial_division(Piece& piece) noexcept {
+#if TRICOUNT_HAS_IFMA_LANES
+    if (lanes::lanes_available()) {
+        return lanes::lane_trial_division(piece.x, piece.lane_trial_next);
+    }
+#endif
+    static_cast<void>(piece);
+    return 0;
+}
 
 // The small curves: eight at a time in vector lanes where the processor has them, which splits
 // the products of two 21-bit primes in about three fifths of the time the scalar curves take.
@@ -2859,17 +2912,20 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
 
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
-// cheap for factors of some size and costly beyond it, so they come in that order: p - 1 at
-// a small reach (a seventh of a curve, and two in three products of three 21-bit primes fall
-// to it), then at a large one, the curves for the sizes the number allows, and rho where the
-// factors are tiny or as the last resort.
+// cheap for factors of some size and costly beyond it, so they come in that order: trial
+// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a curve,
+// and two in three products of three 21-bit primes fall to it), then at a large one, the curves for
+// the sizes the number allows, and rho where the factors are tiny or as the last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     const std::uint64_t x = piece.x;
+    std::uint64_t d = lane_trial_division(piece);
     divisor = piece;
+    if (d != 0) {
+        return d;
+    }
     if (x < rho_below) {
         return pollard_brent(x);
     }
-    std::uint64_t d = 0;
     PMinus1Stage1 stage1;
     if (x < small_curves_below) {
         // p - 1 when nothing is known, or when its primes are known to go together at a
@@ -3625,8 +3681,7 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
             if (paired == 0) {
                 continue;  // the same for every number: a branch the predictor learns
             }
-            const std::uint64_t* const b = babies + first;
-            const Lanes baby = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
+            const Lanes baby = load(babies + first);
             // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
             Lanes difference = giant - baby;
             difference += bounds & less_than(giant, baby);
@@ -3653,6 +3708,97 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
         products[lane] = static_cast<std::uint64_t>(value);
     }
     return products;
+}
+
+}  // namespace tricount::detail::lanes
+
+#endif
+
+// ---- src/factor/trial_division_lanes.cpp ----
+// Trial division past trial_limit, by the primes from 2^10 to 2^14, eight at a time in vector
+// lanes (lanes.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as TrialDivisor does, on
+// AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them, where p - 1 and
+// the curves take thousands to find such a prime.
+
+#if TRICOUNT_HAS_IFMA_LANES
+
+namespace tricount::detail::lanes {
+
+namespace {
+
+// Four vectors of divisors a test of the lanes: one branch, well predicted, for 32 primes.
+constexpr std::size_t block = 32;
+
+constexpr std::size_t sieve_size = lane_trial_limit / 2;  // the odd numbers below the limit
+
+constexpr std::array<bool, sieve_size> odd_composites() {
+    std::array<bool, sieve_size> composite{};  // composite[i]: 2i + 1
+    for (std::size_t p = 3; p * p < lane_trial_limit; p += 2) {
+        if (!composite[p / 2]) {
+            for (std::size_t multiple = p * p; multiple < lane_trial_limit; multiple += 2 * p) {
+                composite[multiple / 2] = true;
+            }
+        }
+    }
+    return composite;
+}
+
+constexpr std::size_t prime_count = [] {
+    const auto composite = odd_composites();
+    std::size_t count = 0;
+    for (std::size_t i = trial_limit / 2; i < sieve_size; ++i) {
+        if (!composite[i]) {
+            ++count;
+        }
+    }
+    return count;
+}();
+static_assert(prime_count % block == 0, "whole blocks: 1,728 primes from 2^10 to 2^14");
+
+// The divisors as the lanes load them: the inverses, eight a vector, and their bounds.
+struct Divisors {
+    alignas(64) std::array<std::uint64_t, prime_count> inverse;
+    alignas(64) std::array<std::uint64_t, prime_count> max_quotient;
+};
+
+constexpr Divisors divisors = [] {
+    const auto composite = odd_composites();
+    Divisors result{};
+    std::size_t next = 0;
+    for (std::size_t i = trial_limit / 2; i < sieve_size; ++i) {
+        if (!composite[i]) {
+            const TrialDivisor divisor = TrialDivisor::of(2 * i + 1);
+            result.inverse[next] = divisor.inverse;
+            result.max_quotient[next] = divisor.max_quotient;
+            ++next;
+        }
+    }
+    return result;
+}();
+
+}  // namespace
+
+TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    const Lanes xs = splat(x);
+    for (std::size_t first = next - next % block; first < prime_count; first += block) {
+        const std::uint64_t* const inverse = &divisors.inverse[first];
+        const std::uint64_t* const max_quotient = &divisors.max_quotient[first];
+        Lanes divides{};
+        for (std::size_t i = 0; i < block; i += 8) {
+            divides |= at_most(xs * load(inverse + i), load(max_quotient + i));
+        }
+        if (!any(divides)) {
+            continue;
+        }
+        for (std::size_t i = first; i < first + block; ++i) {
+            if (x * divisors.inverse[i] <= divisors.max_quotient[i]) {
+                next = i;  // the prime may divide x / p again
+                return inverse_mod_2_64(divisors.inverse[i]);
+            }
+        }
+    }
+    next = prime_count;
+    return 0;
 }
 
 }  // namespace tricount::detail::lanes

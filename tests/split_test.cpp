@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -79,6 +81,62 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
 }
 
 #if TRICOUNT_HAS_IFMA_LANES
+// Taken up again from where each find leaves it, the lanes' trial division must give every
+// prime between 2^10 and 2^14 of x, with its multiplicity, in order, and nothing else.
+TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
+    if (!lanes::lanes_available()) {
+        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+    }
+    std::vector<std::uint64_t> range_primes;
+    for (std::uint64_t p = 1025; p < lanes::lane_trial_limit; p += 2) {
+        if (oracle::is_prime_by_trial(p)) {
+            range_primes.push_back(p);
+        }
+    }
+    // The first and last primes of the range and their neighbours outside it (1021, 16411),
+    // powers, several primes of the range at once, and 64-bit numbers with none.
+    std::vector<std::uint64_t> numbers = {
+        1031ULL * 16381,
+        1021ULL * 16411,
+        1031ULL * 1031 * 1031 * 1031 * 1031,
+        16381ULL * 16381 * 16381 * 1033,
+        18446744073709551557ULL,
+        18446743979220271189ULL,
+        1031ULL * 1033 * 1039 * 1049 * 16369 * 16381,
+        16411ULL * 16411 * 16411 * 16411,
+    };
+    std::mt19937_64 random(47);
+    for (int i = 0; i < 300; ++i) {
+        // One to three primes of 11 to 15 bits (those of 15 outside the range), then a large one.
+        std::uint64_t x = 1;
+        const int small_primes = 1 + i % 3;
+        for (int j = 0; j < small_primes; ++j) {
+            x *= oracle::random_prime(random, 11 + static_cast<unsigned>(random() % 5));
+        }
+        const unsigned room = 64 - static_cast<unsigned>(std::bit_width(x));
+        numbers.push_back(room < 12 ? x : x * oracle::random_prime(random, room));
+    }
+    for (const std::uint64_t number : numbers) {
+        std::vector<std::uint64_t> expected;
+        std::uint64_t rest = number;
+        for (const std::uint64_t p : range_primes) {
+            for (; rest % p == 0; rest /= p) {
+                expected.push_back(p);
+            }
+        }
+        std::vector<std::uint64_t> found;
+        rest = number;
+        std::size_t next = 0;
+        for (std::uint64_t p = 0; (p = lanes::lane_trial_division(rest, next)) != 0;) {
+            ASSERT_EQ(rest % p, 0U) << number;
+            ASSERT_LE(found.size(), 64U) << number;
+            found.push_back(p);
+            rest /= p;
+        }
+        EXPECT_EQ(found, expected) << number;
+    }
+}
+
 TEST(EcmInLanes, SplitsProductsOfPrimesUpToAbout24Bits) {
     if (!lanes::lanes_available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";

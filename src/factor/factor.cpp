@@ -1,6 +1,7 @@
 // Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
-// Baillie-PSW primality test, a perfect-square check, then splitting what is left by
-// Pollard's p - 1, elliptic curves and Pollard's rho.
+// Baillie-PSW primality test, a perfect-square check, then splitting what is left by trial
+// division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
+// elliptic curves and Pollard's rho.
 #include "factor/factor.hpp"
 
 #include <bit>
@@ -21,13 +22,15 @@ constexpr std::size_t trial_block = 9;
 // Every odd composite below this has a prime factor below trial_limit.
 constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 
-// A composite piece still to split, and what Pollard's p - 1 is known to do on it: the
-// reaches below pm1_from found none of its primes, and those from pm1_below on find all of
-// them together. Only a reach in between can split it.
+// A composite piece still to split, and what is known of it: trial division in the lanes
+// has ruled out its primes below the lane_trial_next-th past trial_limit; Pollard's p - 1 at
+// the reaches below pm1_from found none of its primes, and those from pm1_below on find all of
+// them together, so that only a reach in between can split it.
 struct Piece {
     static constexpr int no_reach = 3;  // past the largest PMinus1Reach
 
     std::uint64_t x;
+    std::size_t lane_trial_next = 0;
     int pm1_from = 0;
     int pm1_below = no_reach;
 };
@@ -37,6 +40,19 @@ struct Piece {
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
+
+// Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
+// 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
+// misses one in six.
+std::uint64_t lane_trial_division(Piece& piece) noexcept {
+#if TRICOUNT_HAS_IFMA_LANES
+    if (lanes::lanes_available()) {
+        return lanes::lane_trial_division(piece.x, piece.lane_trial_next);
+    }
+#endif
+    static_cast<void>(piece);
+    return 0;
+}
 
 // The small curves: eight at a time in vector lanes where the processor has them, which splits
 // the products of two 21-bit primes in about three fifths of the time the scalar curves take.
@@ -77,17 +93,20 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
 
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
-// cheap for factors of some size and costly beyond it, so they come in that order: p - 1 at
-// a small reach (a seventh of a curve, and two in three products of three 21-bit primes fall
-// to it), then at a large one, the curves for the sizes the number allows, and rho where the
-// factors are tiny or as the last resort.
+// cheap for factors of some size and costly beyond it, so they come in that order: trial
+// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a curve,
+// and two in three products of three 21-bit primes fall to it), then at a large one, the curves for
+// the sizes the number allows, and rho where the factors are tiny or as the last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     const std::uint64_t x = piece.x;
+    std::uint64_t d = lane_trial_division(piece);
     divisor = piece;
+    if (d != 0) {
+        return d;
+    }
     if (x < rho_below) {
         return pollard_brent(x);
     }
-    std::uint64_t d = 0;
     PMinus1Stage1 stage1;
     if (x < small_curves_below) {
         // p - 1 when nothing is known, or when its primes are known to go together at a

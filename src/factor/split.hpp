@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "factor/stages.hpp"
@@ -56,6 +57,16 @@ enum class EcmReach { small, large };
 
 #if TRICOUNT_HAS_IFMA_LANES
 namespace lanes {
+/// Trial division goes on in the lanes up to this, past trial_limit.
+inline constexpr std::uint64_t lane_trial_limit = std::uint64_t{1} << 14U;
+
+/// Trial division by the primes p with trial_limit < p < lane_trial_limit, in the lanes, from
+/// the next-th of them on (counting from 0): the least that divides x, or 0. next then tells
+/// where to go on for x / p (at p, which may divide it again), or is past the last of them.
+/// Only where lanes_available().
+[[nodiscard]] TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x,
+                                                              std::size_t& next) noexcept;
+
 /// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
 /// bounds of ecm_lanes_plan; only where lanes_available().
 [[nodiscard]] TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept;

@@ -44,8 +44,7 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
             if (paired == 0) {
                 continue;  // the same for every number: a branch the predictor learns
             }
-            const std::uint64_t* const b = babies + first;
-            const Lanes baby = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
+            const Lanes baby = load(babies + first);
             // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
             Lanes difference = giant - baby;
             difference += bounds & less_than(giant, baby);

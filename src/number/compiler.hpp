@@ -47,7 +47,8 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 #define TRICOUNT_HAS_X86_64_ASM 0
 #endif
 
-// AVX-512 IFMA, eight 52-bit multiply-adds an instruction, through GCC's and Clang's own
+// AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
+// products, through GCC's and Clang's own
 // builtins (no <immintrin.h>, which would cost the one-file build much of its compile budget),
 // on x86-64 outside Windows, whose GCC does not align the stack for 64-byte vectors. Compiled
 // for every such target, run only where the processor has it: lanes_available() asks at run
@@ -60,8 +61,9 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 
 // For functions that use the lanes: each must be compiled for them, and only called once
 // lanes_available() said yes.
-#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512ifma")))
-#define TRICOUNT_IFMA_INLINE __attribute__((target("avx512f,avx512ifma"), always_inline)) inline
+#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512dq,avx512ifma")))
+#define TRICOUNT_IFMA_INLINE \
+    __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline
 
 namespace tricount::detail::lanes {
 
@@ -69,14 +71,20 @@ namespace tricount::detail::lanes {
 using Lanes = std::uint64_t __attribute__((vector_size(64)));
 using SignedLanes = long long __attribute__((vector_size(64)));
 
-/// Whether this processor has AVX-512 IFMA and its system keeps the 512-bit registers.
+/// Whether this processor has AVX-512 IFMA and DQ (every one with IFMA so far has DQ) and its
+/// system keeps the 512-bit registers.
 [[nodiscard]] inline bool lanes_available() noexcept {
-    return __builtin_cpu_supports("avx512ifma") != 0;
+    return __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
 }
 
 /// All ones in the lanes where a < b, 0 in the others.
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes less_than(Lanes a, Lanes b) noexcept {
     return __builtin_bit_cast(Lanes, a < b);
+}
+
+/// All ones in the lanes where a <= b, 0 in the others.
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes at_most(Lanes a, Lanes b) noexcept {
+    return __builtin_bit_cast(Lanes, a <= b);
 }
 
 /// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
@@ -85,6 +93,16 @@ using SignedLanes = long long __attribute__((vector_size(64)));
     return __builtin_elementwise_min(a, b);
 #else
     return a < b ? a : b;
+#endif
+}
+
+/// Whether any lane of a is not 0, one test of the lanes (vptestmq) and no shuffles.
+[[nodiscard]] TRICOUNT_IFMA_INLINE bool any(Lanes a) noexcept {
+#if defined(__clang__)
+    return __builtin_reduce_or(a) != 0;
+#else
+    const auto lanes = __builtin_bit_cast(SignedLanes, a);
+    return __builtin_ia32_ptestmq512(lanes, lanes, 0xFF) != 0;
 #endif
 }
 

@@ -14,11 +14,19 @@
 #if TRICOUNT_HAS_IFMA_LANES
 
 #include <cstdint>
+#include <cstring>
 
 namespace tricount::detail::lanes {
 
 [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
     return Lanes{x, x, x, x, x, x, x, x};
+}
+
+/// The eight words from eight on, one load (the lanes built word by word would be eight).
+[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes load(const std::uint64_t* eight) noexcept {
+    Lanes lanes;
+    std::memcpy(&lanes, eight, sizeof lanes);
+    return lanes;
 }
 
 /// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is

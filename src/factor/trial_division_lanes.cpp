@@ -1,0 +1,99 @@
+// Trial division past trial_limit, by the primes from 2^10 to 2^14, eight at a time in vector
+// lanes (lanes.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as TrialDivisor does, on
+// AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them, where p - 1 and
+// the curves take thousands to find such a prime.
+#include "factor/split.hpp"
+
+#if TRICOUNT_HAS_IFMA_LANES
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "factor/trial_division.hpp"
+#include "number/arithmetic.hpp"
+#include "number/lanes.hpp"
+
+namespace tricount::detail::lanes {
+
+namespace {
+
+// Four vectors of divisors a test of the lanes: one branch, well predicted, for 32 primes.
+constexpr std::size_t block = 32;
+
+constexpr std::size_t sieve_size = lane_trial_limit / 2;  // the odd numbers below the limit
+
+constexpr std::array<bool, sieve_size> odd_composites() {
+    std::array<bool, sieve_size> composite{};  // composite[i]: 2i + 1
+    for (std::size_t p = 3; p * p < lane_trial_limit; p += 2) {
+        if (!composite[p / 2]) {
+            for (std::size_t multiple = p * p; multiple < lane_trial_limit; multiple += 2 * p) {
+                composite[multiple / 2] = true;
+            }
+        }
+    }
+    return composite;
+}
+
+constexpr std::size_t prime_count = [] {
+    const auto composite = odd_composites();
+    std::size_t count = 0;
+    for (std::size_t i = trial_limit / 2; i < sieve_size; ++i) {
+        if (!composite[i]) {
+            ++count;
+        }
+    }
+    return count;
+}();
+static_assert(prime_count % block == 0, "whole blocks: 1,728 primes from 2^10 to 2^14");
+
+// The divisors as the lanes load them: the inverses, eight a vector, and their bounds.
+struct Divisors {
+    alignas(64) std::array<std::uint64_t, prime_count> inverse;
+    alignas(64) std::array<std::uint64_t, prime_count> max_quotient;
+};
+
+constexpr Divisors divisors = [] {
+    const auto composite = odd_composites();
+    Divisors result{};
+    std::size_t next = 0;
+    for (std::size_t i = trial_limit / 2; i < sieve_size; ++i) {
+        if (!composite[i]) {
+            const TrialDivisor divisor = TrialDivisor::of(2 * i + 1);
+            result.inverse[next] = divisor.inverse;
+            result.max_quotient[next] = divisor.max_quotient;
+            ++next;
+        }
+    }
+    return result;
+}();
+
+}  // namespace
+
+TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    const Lanes xs = splat(x);
+    for (std::size_t first = next - next % block; first < prime_count; first += block) {
+        const std::uint64_t* const inverse = &divisors.inverse[first];
+        const std::uint64_t* const max_quotient = &divisors.max_quotient[first];
+        Lanes divides{};
+        for (std::size_t i = 0; i < block; i += 8) {
+            divides |= at_most(xs * load(inverse + i), load(max_quotient + i));
+        }
+        if (!any(divides)) {
+            continue;
+        }
+        for (std::size_t i = first; i < first + block; ++i) {
+            if (x * divisors.inverse[i] <= divisors.max_quotient[i]) {
+                next = i;  // the prime may divide x / p again
+                return inverse_mod_2_64(divisors.inverse[i]);
+            }
+        }
+    }
+    next = prime_count;
+    return 0;
+}
+
+}  // namespace tricount::detail::lanes
+
+#endif
