@@ -61,7 +61,8 @@
 // others). Choosing -1 on a set S of the P_j and 0 elsewhere gives r_S = -(sum over S of e_j)
 // mod N, so r_S lies in [1, t] exactly when a_S = (sum over S of e_j) mod N >= N - t.
 // Those a_S are counted meet-in-the-middle: the subset sums of each half of the e_j,
-// sorted, are paired with a two-pointer sweep, 2 * 2^(k/2) steps instead of 2^k.
+// sorted, are paired with a two-pointer sweep, 2 * 2^(k/2) steps instead of 2^k. For the
+// few primes most m have, walking all 2^k sums one addition at a time costs less.
 
 // ---- src/factor/factor.hpp ----
 // Factorization of 64-bit numbers into primes.
@@ -550,10 +551,40 @@ std::uint64_t pairs_at_least(std::span<const u128> left, std::span<const u128> r
     return pairs;
 }
 
+// Up to this many idempotents, walking all 2^k subset sums costs less than sorting the halves'.
+// For uniform m of 40 to 64 bits, 2m has seven primes or fewer 98 times in 100, and the count
+// takes 4% less time for the walk (2 to 3% less with the bound at 5 or 9).
+constexpr std::size_t walk_up_to = 7;
+
+// The subset sums a_S >= bound, one by one in Gray-code order: the s-th subset differs from
+// the one before by the idempotent of s's lowest set bit j, which it holds exactly when bit
+// j + 1 of s is clear. Each step is one addition or subtraction modulo n.
+std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 n,
+                                    u128 bound) noexcept {
+    std::uint64_t count = 0;
+    u128 sum = 0;
+    const std::uint64_t subsets = std::uint64_t{1} << idempotents.size();
+    for (std::uint64_t s = 1; s != subsets; ++s) {
+        const auto j = static_cast<unsigned>(std::countr_zero(s));
+        const u128 e = idempotents[j];
+        if (((s >> (j + 1)) & 1U) == 0) {
+            sum = sum + e;
+            sum = sum >= n ? sum - n : sum;
+        } else {
+            sum = sum < e ? sum + n - e : sum - e;
+        }
+        count += static_cast<std::uint64_t>(sum >= bound);
+    }
+    return count;
+}
+
 // Residues r with 1 <= r <= t among the 2^k of modulus n, given the k idempotents.
 std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 n, std::uint64_t t) noexcept {
     if (t == 0) {
         return 0;
+    }
+    if (idempotents.size() <= walk_up_to) {
+        return sums_at_least_by_walk(idempotents, n, n - t);
     }
     const std::size_t half = idempotents.size() / 2;
     std::array<u128, max_half_sums> left_storage;

@@ -70,10 +70,11 @@ TEST_P(WorkedRows, Count) {
 INSTANTIATE_TEST_SUITE_P(Count, WorkedRows, ::testing::ValuesIn(worked_rows),
                          [](const auto& test) { return test.param.shows; });
 
-// m with many small primes: k up to 8, which the small pairs above never reach. Checked
-// at every hit, the candidate before it, and a stride of points across two periods.
+// m with many small primes: k from 6 to 8, which the small pairs above never reach, on both
+// sides of where the count stops walking every subset. Checked at every hit, the candidate
+// before it, and a stride of points across two periods.
 TEST(Count, AgreesWithTheScanAcrossPeriodsOfSmoothDivisors) {
-    for (const std::uint64_t m : {30030ULL, 255255ULL, 510510ULL, 1021020ULL}) {
+    for (const std::uint64_t m : {30030ULL, 255255ULL, 510510ULL, 1021020ULL, 4849845ULL}) {
         std::uint64_t expected = 0;
         for (std::uint64_t n = 1; n <= 4 * m + 3; ++n) {
             const bool hit = oracle::divides_triangular(m, n);
