@@ -7,6 +7,13 @@
 #
 #   bench/compare.sh REV [ROUNDS]               REV: any git revision; ROUNDS: default 7
 #   bench/compare.sh --binaries OLD NEW [ROUNDS]  two tricount_bench binaries already built
+#   bench/compare.sh --together ...             either of the above, both builds at once
+#
+# With --together the two run side by side, one a core (taskset), the cores swapped each
+# round: on a host whose speed changes for minutes at a time, turns can fall unevenly, while
+# this shares whatever happens between both. Each pair of rounds counts as one, its times the
+# geometric means of the two, so that a core slower than the other cancels out of the ratio.
+# It needs two cores, and rounds in pairs (an odd ROUNDS gets one more).
 #
 # About 15 seconds a round, once both are built (a build takes about a minute). Needs
 # libbenchmark-dev. REV is built in a git worktree under build/compare/, with this tree's
@@ -15,11 +22,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+together=0
+if [[ ${1:-} == --together ]]; then
+    together=1
+    shift
+fi
 if [[ ${1:-} == --binaries ]]; then
     old=$2 new=$3 rounds=${4:-7}
     label=old this=new
 else
-    [[ $# -ge 1 ]] || { echo "usage: bench/compare.sh REV [ROUNDS]" >&2; exit 2; }
+    [[ $# -ge 1 ]] || { echo "usage: bench/compare.sh [--together] REV [ROUNDS]" >&2; exit 2; }
     rev=$(git rev-parse --short "$1")
     rounds=${2:-7}
     tree=build/compare/$rev
@@ -36,14 +48,22 @@ else
     label=$rev this="this tree"
 fi
 
+if ((together && rounds % 2 == 1)); then
+    rounds=$((rounds + 1))
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Copies, so that a rebuild while this runs changes nothing.
 cp "$old" "$work/old"
 cp "$new" "$work/new"
 
-run() {  # binary round: "family nanoseconds" lines
-    "$work/$1" --benchmark_filter='^BM_Count/' --benchmark_min_time=0.3 \
+run() {  # binary round [core]: "family nanoseconds" lines
+    local pin=()
+    if [[ $# -ge 3 ]]; then
+        pin=(taskset -c "$3")
+    fi
+    "${pin[@]}" "$work/$1" --benchmark_filter='^BM_Count/' --benchmark_min_time=0.3 \
         --benchmark_format=csv 2>/dev/null |
         awk -F, -v round="$2" '/^"BM_Count\// {
             name = $1; gsub(/"|BM_Count\//, "", name)
@@ -51,8 +71,12 @@ run() {  # binary round: "family nanoseconds" lines
             print round, name, $3 * factor }'
 }
 for ((round = 1; round <= rounds; ++round)); do
+    if ((together)); then
+        run old "$round" $((round % 2)) >>"$work/old.times" &
+        run new "$round" $(((round + 1) % 2)) >>"$work/new.times"
+        wait
     # Alternate which goes first, so neither always runs on a cooler machine.
-    if ((round % 2 == 1)); then
+    elif ((round % 2 == 1)); then
         run old "$round" >>"$work/old.times"
         run new "$round" >>"$work/new.times"
     else
@@ -62,11 +86,34 @@ for ((round = 1; round <= rounds; ++round)); do
     echo "compare: round $round of $rounds" >&2
 done
 
-echo "time per call, median of $rounds rounds; ratio: $this / $label, median [lowest, highest]"
+rounds_told="$rounds rounds"
+if ((together)); then
+    rounds_told="$((rounds / 2)) pairs of rounds"
+fi
+echo "time per call, median of $rounds_told; ratio: $this / $label, median [lowest, highest]"
 printf '%-30s %13s %13s %22s\n' family "$label" "$this" ratio
 join <(awk '{ print $1 "-" $2, $3 }' "$work/old.times" | sort) \
     <(awk '{ print $1 "-" $2, $3 }' "$work/new.times" | sort) |
-    awk '{ split($1, key, "-"); print key[2], $2, $3, $3 / $2 }' | sort -k1,1 -k4,4n |
+    awk -v together="$together" '
+        {
+            split($1, key, "-")
+            round = together ? int((key[1] + 1) / 2) : key[1]
+            id = round " " key[2]
+            if (id in before) {
+                before[id] = sqrt(before[id] * $2)
+                after[id] = sqrt(after[id] * $3)
+            } else {
+                before[id] = $2
+                after[id] = $3
+            }
+        }
+        END {
+            for (id in before) {
+                split(id, key, " ")
+                print key[2], before[id], after[id], after[id] / before[id]
+            }
+        }' |
+    sort -k1,1 -k4,4n |
     awk '
         function median(list, count,    sorted, i, j, t) {
             for (i = 1; i <= count; ++i) sorted[i] = list[i]
