@@ -153,11 +153,11 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 #endif
 
 // AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
-// products, through GCC's and Clang's own
-// builtins (no <immintrin.h>, which would cost the one-file build much of its compile budget),
-// on x86-64 outside Windows, whose GCC does not align the stack for 64-byte vectors. Compiled
-// for every such target, run only where the processor has it: lanes_available() asks at run
-// time. The lanes' arithmetic is in lanes.hpp.
+// products, through GCC's and Clang's own builtins (no <immintrin.h>, which would cost the
+// one-file build much of its compile budget), on x86-64 outside Windows, whose GCC does not
+// align the stack for 64-byte vectors. Compiled for every such target, run only where the
+// processor has them: lanes_available() asks at run time. The lanes' arithmetic is in
+// lanes.hpp.
 // TRICOUNT_NO_LANES leaves them out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
@@ -2944,9 +2944,10 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
 // cheap for factors of some size and costly beyond it, so they come in that order: trial
-// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a curve,
-// and two in three products of three 21-bit primes fall to it), then at a large one, the curves for
-// the sizes the number allows, and rho where the factors are tiny or as the last resort.
+// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a
+// curve, and two in three products of three 21-bit primes fall to it), then at a large one,
+// the curves for the sizes the number allows, and rho where the factors are tiny or as the
+// last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     const std::uint64_t x = piece.x;
     std::uint64_t d = lane_trial_division(piece);

@@ -94,9 +94,10 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
 // cheap for factors of some size and costly beyond it, so they come in that order: trial
-// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a curve,
-// and two in three products of three 21-bit primes fall to it), then at a large one, the curves for
-// the sizes the number allows, and rho where the factors are tiny or as the last resort.
+// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a
+// curve, and two in three products of three 21-bit primes fall to it), then at a large one,
+// the curves for the sizes the number allows, and rho where the factors are tiny or as the
+// last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
     const std::uint64_t x = piece.x;
     std::uint64_t d = lane_trial_division(piece);

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "factor/trial_division.hpp"
 #include "number/arithmetic.hpp"

@@ -48,11 +48,11 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 #endif
 
 // AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
-// products, through GCC's and Clang's own
-// builtins (no <immintrin.h>, which would cost the one-file build much of its compile budget),
-// on x86-64 outside Windows, whose GCC does not align the stack for 64-byte vectors. Compiled
-// for every such target, run only where the processor has it: lanes_available() asks at run
-// time. The lanes' arithmetic is in lanes.hpp.
+// products, through GCC's and Clang's own builtins (no <immintrin.h>, which would cost the
+// one-file build much of its compile budget), on x86-64 outside Windows, whose GCC does not
+// align the stack for 64-byte vectors. Compiled for every such target, run only where the
+// processor has them: lanes_available() asks at run time. The lanes' arithmetic is in
+// lanes.hpp.
 // TRICOUNT_NO_LANES leaves them out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
