@@ -212,6 +212,22 @@ std::string tables() {
     write_list(out, odd_primes, [](std::ostream& o, unsigned p) { o << p; });
     out << "};\n\n";
 
+    // Only the vector lanes read these: the one-file build, which leaves the lanes out, never
+    // compiles them.
+    const std::vector<bool> lane_prime = sieve(1U << 14U);
+    std::vector<unsigned> lane_primes;
+    for (unsigned p = 1025; p < lane_prime.size(); p += 2) {
+        if (lane_prime[p]) {
+            lane_primes.push_back(p);
+        }
+    }
+    out << "#if TRICOUNT_HAS_IFMA_LANES\n"
+           "/// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.\n"
+           "inline constexpr std::uint16_t lane_trial_primes[] = {\n";
+    write_list(out, lane_primes, [](std::ostream& o, unsigned p) { o << p; });
+    out << "};\n"
+           "#endif\n\n";
+
     for (const Reach& reach : reaches) {
         const std::string name = reach.name;
         const std::vector<std::uint64_t> k = multiplier(reach.b1);

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "factor/plans.hpp"
 #include "factor/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/lanes.hpp"
@@ -21,31 +23,10 @@ namespace {
 // Four vectors of divisors a test of the lanes: one branch, well predicted, for 32 primes.
 constexpr std::size_t block = 32;
 
-constexpr std::size_t sieve_size = lane_trial_limit / 2;  // the odd numbers below the limit
-
-constexpr std::array<bool, sieve_size> odd_composites() {
-    std::array<bool, sieve_size> composite{};  // composite[i]: 2i + 1
-    for (std::size_t p = 3; p * p < lane_trial_limit; p += 2) {
-        if (!composite[p / 2]) {
-            for (std::size_t multiple = p * p; multiple < lane_trial_limit; multiple += 2 * p) {
-                composite[multiple / 2] = true;
-            }
-        }
-    }
-    return composite;
-}
-
-constexpr std::size_t prime_count = [] {
-    const auto composite = odd_composites();
-    std::size_t count = 0;
-    for (std::size_t i = trial_limit / 2; i < sieve_size; ++i) {
-        if (!composite[i]) {
-            ++count;
-        }
-    }
-    return count;
-}();
+constexpr std::size_t prime_count = std::size(lane_trial_primes);
 static_assert(prime_count % block == 0, "whole blocks: 1,728 primes from 2^10 to 2^14");
+static_assert(lane_trial_primes[0] > trial_limit &&
+              lane_trial_primes[prime_count - 1] < lane_trial_limit);
 
 // The divisors as the lanes load them: the inverses, eight a vector, and their bounds.
 struct Divisors {
@@ -54,16 +35,11 @@ struct Divisors {
 };
 
 constexpr Divisors divisors = [] {
-    const auto composite = odd_composites();
     Divisors result{};
-    std::size_t next = 0;
-    for (std::size_t i = trial_limit / 2; i < sieve_size; ++i) {
-        if (!composite[i]) {
-            const TrialDivisor divisor = TrialDivisor::of(2 * i + 1);
-            result.inverse[next] = divisor.inverse;
-            result.max_quotient[next] = divisor.max_quotient;
-            ++next;
-        }
+    for (std::size_t i = 0; i < prime_count; ++i) {
+        const TrialDivisor divisor = TrialDivisor::of(lane_trial_primes[i]);
+        result.inverse[i] = divisor.inverse;
+        result.max_quotient[i] = divisor.max_quotient;
     }
     return result;
 }();
