@@ -46,21 +46,42 @@ namespace tricount::detail {
     return a - b + (a < b ? m : 0);
 }
 
+/// |a - b| and the lesser of a and b.
+struct Distance {
+    std::uint64_t distance;
+    std::uint64_t lesser;
+};
+
+/// |a - b| and the lesser of the two, chosen without a branch, as select chooses.
+[[nodiscard]] constexpr Distance distance_and_lesser(std::uint64_t a, std::uint64_t b) noexcept {
+#if TRICOUNT_HAS_X86_64_ASM
+    if (!std::is_constant_evaluated()) {
+        Distance result{};
+        x86_64::distance_and_lesser(a, b, result.distance, result.lesser);
+        return result;
+    }
+#endif
+    const std::uint64_t a_smaller = mask(a < b);
+    return {select(a_smaller, b - a, a - b), select(a_smaller, a, b)};
+}
+
 /// Greatest common divisor; gcd(0, b) = b.
 [[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
-    // Stein's binary gcd: shifts and subtractions only. Which of the two is smaller goes
-    // either way, so the swap is a choice of operands rather than a branch.
+    // Stein's binary gcd: shifts and subtractions only. For odd a and b, |a - b| has the twos
+    // of a - b, so counting them waits on the subtraction alone, not on which of the two is
+    // smaller: a step is a subtraction, a count and a shift on the chain, with the choices
+    // beside it.
     if (a == 0 || b == 0) {
         return a | b;
     }
     const int shift = std::countr_zero(a | b);
     a >>= std::countr_zero(a);
-    while (b != 0) {
-        b >>= std::countr_zero(b);  // a and b odd: their difference is even
-        const std::uint64_t b_smaller = mask(b < a);
-        const std::uint64_t difference = b - a;
-        a = select(b_smaller, b, a);
-        b = select(b_smaller, 0 - difference, difference);
+    b >>= std::countr_zero(b);
+    while (a != b) {
+        const int twos = std::countr_zero(a - b);
+        const Distance step = distance_and_lesser(a, b);
+        a = step.distance >> twos;
+        b = step.lesser;
     }
     return a << shift;
 }

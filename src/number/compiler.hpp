@@ -42,6 +42,22 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
     return wrapped;
 }
 
+// |a - b| into distance and the lesser of a and b into lesser: the borrow of a - b drives both
+// moves.
+inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t& distance,
+                                std::uint64_t& lesser) noexcept {
+    std::uint64_t reverse = b;  // b - a
+    distance = a;
+    lesser = b;
+    asm("sub %[a], %[reverse]\n\t"
+        "sub %[b], %[distance]\n\t"
+        "cmovb %[reverse], %[distance]\n\t"
+        "cmovb %[a], %[lesser]"
+        : [distance] "+&r"(distance), [reverse] "+&r"(reverse), [lesser] "+&r"(lesser)
+        : [a] "r"(a), [b] "r"(b)
+        : "cc");
+}
+
 }  // namespace tricount::detail::x86_64
 #else
 #define TRICOUNT_HAS_X86_64_ASM 0
