@@ -31,6 +31,16 @@ inline const std::vector<HardDivisor>& hard_divisors() {
          18404023255395111361ULL,
          {{1452961, 1}, {2905921, 1}, {4358881, 1}}},
         {"carmichael_1729", 1729, {{7, 1}, {13, 1}, {19, 1}}},
+        // composite pieces just past 2^20 and 2^28 that trial division alone must not take for
+        // primes: the first primes past 2^10, and two primes past 2^14 that p - 1 finds
+        // together (p - 1 is 90-smooth), beside one it never finds
+        {"three_primes_past_2_10", 1106558897, {{1031, 1}, {1033, 1}, {1039, 1}}},
+        {"two_primes_past_2_14_found_together",
+         1158698685242630251ULL,
+         {{16417, 1}, {16433, 1}, {4294967291, 1}}},
+        {"a_prime_past_2_14_squared_and_one_near_2_32",
+         1156724546476995011ULL,
+         {{16411, 2}, {4294967291, 1}}},
         // a strong pseudoprime to every prime base up to 23
         {"strong_pseudoprime", 3825123056546413051ULL, {{149491, 1}, {747451, 1}, {34233211, 1}}},
         {"two_to_the_64_minus_1",

@@ -5,8 +5,10 @@
 #include "factor/factor.hpp"
 
 #include <bit>
+#include <iterator>
 #include <utility>
 
+#include "factor/plans.hpp"
 #include "factor/primality.hpp"
 #include "factor/split.hpp"
 #include "factor/trial_division.hpp"
@@ -34,6 +36,22 @@ struct Piece {
     int pm1_from = 0;
     int pm1_below = no_reach;
 };
+
+// Whether piece.x is prime by what trial division showed: every composite below
+// trial_limit^2 has a prime factor below trial_limit, and every one below lane_trial_limit^2
+// one below that, which trial division in the lanes, once run to its end on x or on a
+// multiple of it, rules out.
+bool proved_prime_by_trial(const Piece& piece) noexcept {
+    if (piece.x < trial_proves_prime_below) {
+        return true;
+    }
+#if TRICOUNT_HAS_IFMA_LANES
+    return piece.lane_trial_next == std::size(lane_trial_primes) &&
+           piece.x < lanes::lane_trial_limit * lanes::lane_trial_limit;
+#else
+    return false;
+#endif
+}
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
 // Below 2^34 the factors are below 2^17, where rho needs a few hundred steps.
@@ -175,7 +193,7 @@ void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& re
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
         if (!std::exchange(composite, false) &&
-            (x < trial_proves_prime_below || passes_baillie_psw(x))) {
+            (proved_prime_by_trial(piece) || passes_baillie_psw(x))) {
             result.multiply(x, 1);
             continue;
         }
