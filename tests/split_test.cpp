@@ -187,59 +187,61 @@ Reached reached(std::uint64_t p, const StagePlan& bounds) {
 TEST(PMinus1, FindsExactlyThePrimesItsBoundsReach) {
     for (const PMinus1Reach reach :
          {PMinus1Reach::small, PMinus1Reach::medium, PMinus1Reach::large}) {
-        const StagePlan& bounds = p_minus_1_plan(reach);
         // A prime whose p - 1 has a factor far beyond B2, so that p - 1 never finds it; with
-        // the primes below, the products lie on both sides of 2^62.
-        std::mt19937_64 random(static_cast<unsigned>(reach) + 7);
-        std::uint64_t hidden = 0;
-        while (hidden == 0) {
-            // A safe prime: the order of 2 is a multiple of the prime (q - 1) / 2.
-            if (const std::uint64_t q = oracle::random_prime(random, 36);
-                oracle::is_prime_reference((q - 1) / 2)) {
-                hidden = q;
+        // the primes below, the products lie on both sides of 2^62, or of 2^50.
+        for (const unsigned hidden_bits : {36U, 24U}) {
+            const StagePlan& bounds = p_minus_1_plan(reach);
+            std::mt19937_64 random(static_cast<unsigned>(reach) + hidden_bits);
+            std::uint64_t hidden = 0;
+            while (hidden == 0) {
+                // A safe prime: the order of 2 is a multiple of the prime (q - 1) / 2.
+                if (const std::uint64_t q = oracle::random_prime(random, hidden_bits);
+                    oracle::is_prime_reference((q - 1) / 2)) {
+                    hidden = q;
+                }
             }
-        }
-        ASSERT_EQ(reached(hidden, bounds), Reached::never);
+            ASSERT_EQ(reached(hidden, bounds), Reached::never);
 
-        int seen[3] = {0, 0, 0};
-        int carried = 0;  // large-reach finds checked on the run from the small reach's stage 1
-        for (int i = 0; i < 3000 && (seen[0] < 5 || seen[1] < 5 || seen[2] < 5); ++i) {
-            const std::uint64_t p =
-                oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
-            const Reached how = reached(p, bounds);
-            std::vector<PMinus1Result> runs = {p_minus_1(p * hidden, reach)};
+            int seen[3] = {0, 0, 0};
+            int carried = 0;  // large-reach finds checked on the run from the small reach's stage 1
+            for (int i = 0; i < 3000 && (seen[0] < 5 || seen[1] < 5 || seen[2] < 5); ++i) {
+                const std::uint64_t p =
+                    oracle::random_prime(random, 16 + static_cast<unsigned>(i % 13));
+                const Reached how = reached(p, bounds);
+                std::vector<PMinus1Result> runs = {p_minus_1(p * hidden, reach)};
+                if (reach == PMinus1Reach::large) {
+                    if (const PMinus1Result small = p_minus_1(p * hidden, PMinus1Reach::small);
+                        small.stage1.x != 0) {
+                        runs.push_back(p_minus_1_large_after_small(p * hidden, small.stage1));
+                    }
+                }
+                for (const PMinus1Result& found : runs) {
+                    switch (how) {
+                        case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
+                            EXPECT_EQ(found.divisor, p) << p;
+                            EXPECT_FALSE(found.both_stages) << p;
+                            break;
+                        case Reached::stage2:
+                            EXPECT_EQ(found.divisor, p) << p;
+                            EXPECT_TRUE(found.both_stages) << p;
+                            break;
+                        case Reached::never:
+                            // Stage 2 compares g D - j and g D + j together, so it can reach a
+                            // little past the bounds; finding p is then a bonus, anything else a
+                            // fault.
+                            EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
+                            break;
+                    }
+                }
+                carried += static_cast<int>(runs.size() == 2 && how != Reached::never);
+                ++seen[static_cast<int>(how)];
+            }
+            EXPECT_GE(seen[0], 5);
+            EXPECT_GE(seen[1], 5);
+            EXPECT_GE(seen[2], 5);
             if (reach == PMinus1Reach::large) {
-                if (const PMinus1Result small = p_minus_1(p * hidden, PMinus1Reach::small);
-                    small.stage1.x != 0) {
-                    runs.push_back(p_minus_1_large_after_small(p * hidden, small.stage1));
-                }
+                EXPECT_GE(carried, 5);
             }
-            for (const PMinus1Result& found : runs) {
-                switch (how) {
-                    case Reached::stage1:  // found by stage 1, before stage 2 has seen hidden
-                        EXPECT_EQ(found.divisor, p) << p;
-                        EXPECT_FALSE(found.both_stages) << p;
-                        break;
-                    case Reached::stage2:
-                        EXPECT_EQ(found.divisor, p) << p;
-                        EXPECT_TRUE(found.both_stages) << p;
-                        break;
-                    case Reached::never:
-                        // Stage 2 compares g D - j and g D + j together, so it can reach a
-                        // little past the bounds; finding p is then a bonus, anything else a
-                        // fault.
-                        EXPECT_TRUE(found.divisor == 0 || found.divisor == p) << p;
-                        break;
-                }
-            }
-            carried += static_cast<int>(runs.size() == 2 && how != Reached::never);
-            ++seen[static_cast<int>(how)];
-        }
-        EXPECT_GE(seen[0], 5);
-        EXPECT_GE(seen[1], 5);
-        EXPECT_GE(seen[2], 5);
-        if (reach == PMinus1Reach::large) {
-            EXPECT_GE(carried, 5);
         }
     }
 }
