@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time of the working tree against another revision, per kind of m: both builds' benchmarks
-# run in turns, round after round, so that whatever else the machine does falls on both. For
+# run in turns, family by family and round after round, so that whatever else the machine does
+# falls on both. For
 # each family it prints the median time per call of each build over the rounds and the ratio
 # of the working tree's to the revision's: the median of the rounds' ratios, and the lowest and
 # highest. A ratio below 1 is faster. Rounds whose spread is wide want more rounds.
@@ -58,30 +59,37 @@ trap 'rm -rf "$work"' EXIT
 cp "$old" "$work/old"
 cp "$new" "$work/new"
 
-run() {  # binary round [core]: "family nanoseconds" lines
+run() {  # binary round filter [core]: "round family nanoseconds" lines
     local pin=()
-    if [[ $# -ge 3 ]]; then
-        pin=(taskset -c "$3")
+    if [[ $# -ge 4 ]]; then
+        pin=(taskset -c "$4")
     fi
-    "${pin[@]}" "$work/$1" --benchmark_filter='^BM_Count/' --benchmark_min_time=0.3 \
+    "${pin[@]}" "$work/$1" --benchmark_filter="$3" --benchmark_min_time=0.3 \
         --benchmark_format=csv 2>/dev/null |
         awk -F, -v round="$2" '/^"BM_Count\// {
             name = $1; gsub(/"|BM_Count\//, "", name)
             factor = $5 == "us" ? 1000 : $5 == "ms" ? 1000000 : 1
             print round, name, $3 * factor }'
 }
+families=$("$work/new" --benchmark_list_tests --benchmark_filter='^BM_Count/')
 for ((round = 1; round <= rounds; ++round)); do
     if ((together)); then
-        run old "$round" $((round % 2)) >>"$work/old.times" &
-        run new "$round" $(((round + 1) % 2)) >>"$work/new.times"
+        run old "$round" '^BM_Count/' $((round % 2)) >>"$work/old.times" &
+        run new "$round" '^BM_Count/' $(((round + 1) % 2)) >>"$work/new.times"
         wait
-    # Alternate which goes first, so neither always runs on a cooler machine.
-    elif ((round % 2 == 1)); then
-        run old "$round" >>"$work/old.times"
-        run new "$round" >>"$work/new.times"
     else
-        run new "$round" >>"$work/new.times"
-        run old "$round" >>"$work/old.times"
+        # Family by family, the two builds a second apart, so that a change in the machine's
+        # speed seldom falls between them; which goes first alternates, so that neither
+        # always runs on a cooler machine.
+        for family in $families; do
+            if ((round % 2 == 1)); then
+                run old "$round" "^$family\$" >>"$work/old.times"
+                run new "$round" "^$family\$" >>"$work/new.times"
+            else
+                run new "$round" "^$family\$" >>"$work/new.times"
+                run old "$round" "^$family\$" >>"$work/old.times"
+            fi
+        done
     fi
     echo "compare: round $round of $rounds" >&2
 done
