@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Time of the working tree against another revision, per kind of m: both builds' benchmarks
 # run in turns, family by family and round after round, so that whatever else the machine does
-# falls on both. For
-# each family it prints the median time per call of each build over the rounds and the ratio
-# of the working tree's to the revision's: the median of the rounds' ratios, and the lowest and
-# highest. A ratio below 1 is faster. Rounds whose spread is wide want more rounds.
+# falls on both. For each family it prints the median time per call of each build over the
+# rounds and the ratio of the working tree's to the revision's: the median of the rounds'
+# ratios, and the lowest and highest. A ratio below 1 is faster. Rounds whose spread is wide
+# want more rounds.
 #
 #   bench/compare.sh REV [ROUNDS]               REV: any git revision; ROUNDS: default 7
 #   bench/compare.sh --binaries OLD NEW [ROUNDS]  two tricount_bench binaries already built

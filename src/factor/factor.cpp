@@ -37,10 +37,10 @@ struct Piece {
     int pm1_below = no_reach;
 };
 
-// Whether piece.x is prime by what trial division showed: every composite below
-// trial_limit^2 has a prime factor below trial_limit, and every one below lane_trial_limit^2
-// one below that, which trial division in the lanes, once run to its end on x or on a
-// multiple of it, rules out.
+// Whether piece.x is prime by what trial division showed: a composite below trial_limit^2
+// has a prime factor below trial_limit, and one below lane_trial_limit^2 a prime factor below
+// lane_trial_limit, which the lanes' trial division rules out once run to its end on piece.x
+// or on a multiple of it.
 bool proved_prime_by_trial(const Piece& piece) noexcept {
     if (piece.x < trial_proves_prime_below) {
         return true;
