@@ -36,6 +36,18 @@ std::vector<bool> sieve(std::uint32_t limit) {
     return prime;
 }
 
+// The primes p with low <= p < high, ascending.
+std::vector<unsigned> primes_between(std::uint32_t low, std::uint32_t high) {
+    const std::vector<bool> prime = sieve(high);
+    std::vector<unsigned> primes;
+    for (std::uint32_t p = low; p < high; ++p) {
+        if (prime[p]) {
+            primes.push_back(p);
+        }
+    }
+    return primes;
+}
+
 std::uint32_t gcd(std::uint32_t a, std::uint32_t b) {
     while (b != 0) {
         const std::uint32_t r = a % b;
@@ -200,31 +212,18 @@ std::string tables() {
            "#include \"factor/stages.hpp\"\n\n"
            "namespace tricount::detail {\n\n"
            "// clang-format off\n\n";
-    const std::vector<bool> prime = sieve(1024);
-    std::vector<unsigned> odd_primes;
-    for (unsigned p = 3; p < 1024; ++p) {
-        if (prime[p]) {
-            odd_primes.push_back(p);
-        }
-    }
     out << "/// The odd primes below 2^10, ascending.\n"
            "inline constexpr std::uint16_t small_odd_primes[] = {\n";
-    write_list(out, odd_primes, [](std::ostream& o, unsigned p) { o << p; });
+    write_list(out, primes_between(3, 1U << 10U), [](std::ostream& o, unsigned p) { o << p; });
     out << "};\n\n";
 
     // Only the vector lanes read these: the one-file build, which leaves the lanes out, never
     // compiles them.
-    const std::vector<bool> lane_prime = sieve(1U << 14U);
-    std::vector<unsigned> lane_primes;
-    for (unsigned p = 1025; p < lane_prime.size(); p += 2) {
-        if (lane_prime[p]) {
-            lane_primes.push_back(p);
-        }
-    }
     out << "#if TRICOUNT_HAS_IFMA_LANES\n"
            "/// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.\n"
            "inline constexpr std::uint16_t lane_trial_primes[] = {\n";
-    write_list(out, lane_primes, [](std::ostream& o, unsigned p) { o << p; });
+    write_list(out, primes_between(1U << 10U, 1U << 14U),
+               [](std::ostream& o, unsigned p) { o << p; });
     out << "};\n"
            "#endif\n\n";
 
