@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cases.hpp"
+#include "number/compiler.hpp"
 #include "tricount/count.hpp"
 
 namespace {
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
             }
         }
         return 0;
+    }
+    // --road=scalar: the scalar code, as a processor without the vector lanes runs it.
+    if (argc >= 2 && std::strcmp(argv[argc - 1], "--road=scalar") == 0) {
+        --argc;
+#if TRICOUNT_BENCH_ROAD_SWITCH && TRICOUNT_HAS_IFMA_LANES
+        tricount::detail::lanes::switch_lanes(false);
+#endif
     }
     for (const auto& family : tricount::bench::cold_families()) {
         benchmark::RegisterBenchmark(("BM_Count/" + family.name).c_str(), count_family,

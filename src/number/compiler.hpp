@@ -87,10 +87,23 @@ namespace tricount::detail::lanes {
 using Lanes = std::uint64_t __attribute__((vector_size(64)));
 using SignedLanes = long long __attribute__((vector_size(64)));
 
-/// Whether this processor has AVX-512 IFMA and DQ (every one with IFMA so far has DQ) and its
-/// system keeps the 512-bit registers.
+// Set by switch_lanes(false). Read and written with the compilers' atomic builtins rather
+// than through <atomic>, whose header the one-file build would pay for.
+inline bool lanes_switched_off = false;
+
+/// Whether the lanes run: this processor has AVX-512 IFMA and DQ (every one with IFMA so far
+/// has DQ), its system keeps the 512-bit registers, and the lanes are not switched off.
 [[nodiscard]] inline bool lanes_available() noexcept {
-    return __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
+    return !__atomic_load_n(&lanes_switched_off, __ATOMIC_RELAXED) &&
+           __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
+}
+
+/// Switches the lanes off, so that the scalar code runs as on a processor without them, or on
+/// again where the processor has them: for the tests and the benchmarks, which hold both roads
+/// to the same standard on one machine. The program never switches them. It holds for the calls
+/// that start after it; both roads are exact, so a call that overlaps it still is.
+inline void switch_lanes(bool on) noexcept {
+    __atomic_store_n(&lanes_switched_off, !on, __ATOMIC_RELAXED);
 }
 
 /// All ones in the lanes where a < b, 0 in the others.
