@@ -16,12 +16,40 @@ namespace tricount::detail {
     return 0 - static_cast<std::uint64_t>(condition);
 }
 
-// select and sub_mod choose on data as good as random (bits of an exponent, the sign of a
-// difference of residues), where a branch would be mispredicted half the time. On x86-64 each
-// is one conditional move, spelled out in compiler.hpp: compilers mostly choose one for ?:, but
-// GCC, where it copies the code around the choice, may branch (it did in the reduction of a
-// product, in the curves' stage 1 and in the base-2 test); and the portable form of select, three
-// dependent operations, lengthens the chains of the primality test by a sixth.
+// select, sub_mod and distance_and_lesser choose on data as good as random (bits of an exponent,
+// the sign of a difference of residues), where a branch would be mispredicted half the time. On
+// x86-64 each is spelled in conditional moves in compiler.hpp: compilers mostly choose one for
+// ?:, but GCC, where it copies the code around the choice, may branch (it did in the reduction
+// of a product, in the curves' stage 1, in the base-2 test and in the gcd); and the standard
+// form of select, three dependent operations, lengthens the chains of the primality test by a
+// sixth.
+
+/// |a - b| and the lesser of a and b.
+struct Distance {
+    std::uint64_t distance;
+    std::uint64_t lesser;
+};
+
+/// The standard C++ forms of the choices and of gcd: what constant evaluation and every target
+/// without the assembly run. The tests hold both forms to the same oracles on every machine.
+namespace standard {
+
+[[nodiscard]] constexpr std::uint64_t select(std::uint64_t choice, std::uint64_t a,
+                                             std::uint64_t b) noexcept {
+    return b ^ ((a ^ b) & choice);
+}
+
+[[nodiscard]] constexpr std::uint64_t sub_mod(std::uint64_t a, std::uint64_t b,
+                                              std::uint64_t m) noexcept {
+    return a - b + (a < b ? m : 0);
+}
+
+[[nodiscard]] constexpr Distance distance_and_lesser(std::uint64_t a, std::uint64_t b) noexcept {
+    const std::uint64_t a_smaller = mask(a < b);
+    return {select(a_smaller, b - a, a - b), select(a_smaller, a, b)};
+}
+
+}  // namespace standard
 
 /// a where choice is all ones, b where it is 0.
 [[nodiscard]] constexpr std::uint64_t select(std::uint64_t choice, std::uint64_t a,
@@ -31,7 +59,7 @@ namespace tricount::detail {
         return x86_64::move_if_nonzero(choice, a, b);
     }
 #endif
-    return b ^ ((a ^ b) & choice);
+    return standard::select(choice, a, b);
 }
 
 /// a - b modulo m for a and b below m: the difference, plus m where it borrows. On x86-64 the
@@ -43,14 +71,8 @@ namespace tricount::detail {
         return x86_64::sub_plus_if_borrow(a, b, m);
     }
 #endif
-    return a - b + (a < b ? m : 0);
+    return standard::sub_mod(a, b, m);
 }
-
-/// |a - b| and the lesser of a and b.
-struct Distance {
-    std::uint64_t distance;
-    std::uint64_t lesser;
-};
 
 /// |a - b| and the lesser of the two, chosen without a branch, as select chooses.
 [[nodiscard]] constexpr Distance distance_and_lesser(std::uint64_t a, std::uint64_t b) noexcept {
@@ -61,16 +83,16 @@ struct Distance {
         return result;
     }
 #endif
-    const std::uint64_t a_smaller = mask(a < b);
-    return {select(a_smaller, b - a, a - b), select(a_smaller, a, b)};
+    return standard::distance_and_lesser(a, b);
 }
 
-/// Greatest common divisor; gcd(0, b) = b.
-[[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
-    // Stein's binary gcd: shifts and subtractions only. For odd a and b, |a - b| has the twos
-    // of a - b, so counting them waits on the subtraction alone, not on which of the two is
-    // smaller: a step is a subtraction, a count and a shift on the chain, with the choices
-    // beside it.
+/// Greatest common divisor by Stein's binary method, with the given distance_and_lesser;
+/// gcd(0, b) = b.
+template <auto step>
+[[nodiscard]] constexpr std::uint64_t binary_gcd(std::uint64_t a, std::uint64_t b) noexcept {
+    // Shifts and subtractions only. For odd a and b, |a - b| has the twos of a - b, so counting
+    // them waits on the subtraction alone, not on which of the two is smaller: a step is a
+    // subtraction, a count and a shift on the chain, with the choices beside it.
     if (a == 0 || b == 0) {
         return a | b;
     }
@@ -79,23 +101,30 @@ struct Distance {
     b >>= std::countr_zero(b);
     while (a != b) {
         const int twos = std::countr_zero(a - b);
-        const Distance step = distance_and_lesser(a, b);
-        a = step.distance >> twos;
-        b = step.lesser;
+        const Distance next = step(a, b);
+        a = next.distance >> twos;
+        b = next.lesser;
     }
     return a << shift;
 }
 
-/// floor(sqrt(n)).
-[[nodiscard]] inline std::uint64_t isqrt(std::uint64_t n) noexcept {
-    if (n < 2) {
-        return n;
-    }
+/// Greatest common divisor; gcd(0, b) = b.
+[[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
+    return binary_gcd<distance_and_lesser>(a, b);
+}
+
+namespace standard {
+[[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
+    return binary_gcd<standard::distance_and_lesser>(a, b);
+}
+}  // namespace standard
+
+/// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt.
+[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
     // x y for y = 1 / sqrt(x) by Newton's y <- y (3 - x y^2) / 2, from a first y that the
     // exponent halved gives within 4%: each step squares the error, and three bring it below
     // 2^-33, so the estimate is off by a unit at most. (No <cmath>: in the one-file build its
-    // header costs more than this costs a call.) Held below 2^32, the estimate's square fits
-    // 64 bits; then corrected in exact arithmetic.
+    // header costs more than this costs a call.)
     const auto x = static_cast<double>(n);
     auto y = std::bit_cast<double>(0x5FE6EB50C7B537A9U - (std::bit_cast<std::uint64_t>(x) >> 1U));
     for (int step = 0; step < 3; ++step) {
@@ -103,7 +132,17 @@ struct Distance {
     }
     constexpr std::uint64_t max_root = 0xFFFFFFFFU;
     const auto estimate = static_cast<std::uint64_t>(x * y);
-    std::uint64_t root = estimate < max_root ? estimate : max_root;
+    return estimate < max_root ? estimate : max_root;
+}
+
+/// floor(sqrt(n)).
+[[nodiscard]] inline std::uint64_t isqrt(std::uint64_t n) noexcept {
+    if (n < 2) {
+        return n;
+    }
+    // Held below 2^32, the estimate's square fits 64 bits; corrected in exact arithmetic.
+    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
+    std::uint64_t root = isqrt_estimate(n);
     while (root * root > n) {
         --root;
     }
