@@ -38,6 +38,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -950,7 +951,10 @@ public:
 
     /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
     TRICOUNT_IFMA_INLINE LaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
-        : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {}
+        : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {
+        // Past the limit the products outgrow the bounds above and come out wrong, silently.
+        assert(n % 2 == 1 && n > 1 && n < limit);
+    }
 
     [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes mul(Lanes a, Lanes b) const noexcept {
         const Lanes zero{};
@@ -2048,6 +2052,9 @@ enum class EcmReach { small, large };
 /// The bounds and stages of each reach (plans.hpp gives them and what each finds).
 [[nodiscard]] const StagePlan& ecm_plan(EcmReach reach) noexcept;
 
+/// Curves tried at a reach before giving up, which then leaves the number to rho.
+inline constexpr std::uint64_t ecm_max_curves = 200;
+
 /// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
 /// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
 /// curve method.
@@ -2092,6 +2099,10 @@ struct CurveTrace {
 /// full_arithmetic, on residues in [0, n) even below 2^62.
 [[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach,
                                          std::uint64_t curve_number, bool full_arithmetic) noexcept;
+/// The same curve in the scalar code, one at a time, to the bounds of plan: for holding the
+/// vector lanes' curves, which have bounds of their own, to the scalar ones. n below 2^62.
+[[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
+                                         std::uint64_t curve_number) noexcept;
 
 }  // namespace tricount::detail
 // ---- end of src/factor/split.hpp ----
@@ -2099,9 +2110,6 @@ struct CurveTrace {
 namespace tricount::detail {
 
 namespace {
-
-// Curves tried before giving up, which then leaves the number to rho.
-constexpr std::uint64_t max_curves = 200;
 
 struct Point {
     std::uint64_t x;
@@ -2415,10 +2423,10 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     SigmaFamily family(mod);
     std::array<Setup, Lanes> setups{};
     std::uint64_t drawn = 0;
-    // Sets up the next group of curves; false once max_curves are drawn, or when the family
+    // Sets up the next group of curves; false once ecm_max_curves are drawn, or when the family
     // is stuck modulo every prime at once.
     const auto draw = [&] {
-        if (drawn + Lanes > max_curves) {
+        if (drawn + Lanes > ecm_max_curves) {
             return false;
         }
         for (Setup& setup : setups) {
@@ -2600,6 +2608,11 @@ CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_
                : trace_with(reach, Montgomery(n), curve_number);
 }
 
+CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
+                           std::uint64_t curve_number) noexcept {
+    return trace_in<1>(plan, LazyMontgomery(n), curve_number);
+}
+
 }  // namespace tricount::detail
 
 // ---- src/factor/ecm_lanes.cpp ----
@@ -2624,8 +2637,9 @@ namespace {
 
 constexpr std::size_t lane_count = 8;
 
-// Batches tried before giving up: 200 curves, as ecm() tries.
-constexpr std::uint64_t max_batches = 25;
+// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
 
 // A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates (X : Y : Z : T), a curve a lane.
 struct EdwardsPoints {
@@ -3091,7 +3105,7 @@ constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 // the reaches below pm1_from found none of its primes, and those from pm1_below on find all of
 // them together, so that only a reach in between can split it.
 struct Piece {
-    static constexpr int no_reach = 3;  // past the largest PMinus1Reach
+    static constexpr int no_reach = static_cast<int>(PMinus1Reach::large) + 1;
 
     std::uint64_t x;
     std::size_t lane_trial_next = 0;
@@ -3120,6 +3134,10 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
+#if TRICOUNT_HAS_IFMA_LANES
+static_assert(small_curves_below <= lanes::LaneMontgomery::limit,
+              "the lanes' curves take every number the small curves are offered");
+#endif
 
 // Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
 // 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and

@@ -144,8 +144,9 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
 #if TRICOUNT_HAS_IFMA_LANES
 // The lanes draw the same curves in the same order, eight a batch; stage 2's product takes in
 // what stage 1 found, so a lane's product vanishes modulo p exactly when either stage reaches
-// the order of its start point.
-TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReach) {
+// the order of its start point. The scalar code finds the same on the same curve to the same
+// bounds.
+TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
     if (!lanes::lanes_available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
@@ -157,19 +158,27 @@ TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReach) {
             const std::array<std::uint64_t, 8> trace = lanes::ecm_lanes_trace(p, batch);
             for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
                 const std::uint64_t curve_number = 8 * batch + lane;
-                if (ecm_curve_trace(p, EcmReach::small, curve_number, false).setup != 1) {
-                    continue;  // a denominator of the setup vanishes modulo p
+                const CurveTrace scalar = ecm_curve_trace(p, ecm_lanes_plan, curve_number);
+                const auto where = ::testing::Message()
+                                   << "p = " << p << ", curve " << curve_number;
+                if (scalar.setup != 1) {
+                    // A denominator of the setup vanishes modulo p, which the lanes carry on.
+                    EXPECT_EQ(scalar.setup % p, 0U) << where;
+                    EXPECT_EQ(trace[lane], 0U) << where;
+                    continue;
                 }
                 const auto [a, b] = family_sigma(p, curve_number);
                 const std::optional<StartPoint> start = suyama(a, b, p);
-                ASSERT_TRUE(start.has_value()) << p;
+                ASSERT_TRUE(start.has_value()) << where;
                 const std::uint64_t order = oracle::point_order(start->curve, start->point,
                                                                 oracle::point_count(start->curve));
                 const Reached how = reached(order, ecm_lanes_plan);
                 ++seen[static_cast<std::size_t>(how)];
                 if (how != Reached::either) {
                     EXPECT_EQ(trace[lane] == 0, how != Reached::never)
-                        << "p = " << p << ", curve " << curve_number << ", order " << order;
+                        << where << ", order " << order;
+                    EXPECT_EQ(scalar.stage1 == 0, how == Reached::stage1) << where;
+                    EXPECT_EQ(scalar.stage2 == 0, how != Reached::never) << where;
                 }
             }
         }

@@ -10,6 +10,7 @@
 
 #include "hard_cases.hpp"
 #include "oracle.hpp"
+#include "roads.hpp"
 
 namespace tricount::detail {
 namespace {
@@ -48,8 +49,12 @@ TEST_P(HardDivisors, FixtureIsAPrimeFactorization) {
     expect_prime_factorization_of(GetParam().m, GetParam().factors);
 }
 
-TEST_P(HardDivisors, FactorizeFindsTheKnownFactors) {
-    EXPECT_EQ(factors_of(GetParam().m), GetParam().factors);
+// On each road this run can take, so that both are held to the same factors in one run.
+TEST_P(HardDivisors, FactorizeFindsTheKnownFactorsOnEveryRoad) {
+    for (const roads::Road road : roads::available()) {
+        const roads::OnRoad on(road);
+        EXPECT_EQ(factors_of(GetParam().m), GetParam().factors) << roads::name(road);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::hard_divisors()),
@@ -99,6 +104,47 @@ TEST(Factorize, RecoversProductsOfRandomPrimes) {
         }
         ASSERT_EQ(factors_of(static_cast<std::uint64_t>(m)), expected)
             << static_cast<std::uint64_t>(m);
+    }
+}
+
+// Squares, cubes and fourth powers of primes of every size, alone and beside another prime, and
+// squares of products: where the square check comes before any finder.
+TEST(Factorize, PowersOfPrimesOfEverySize) {
+    std::mt19937_64 random(29);
+    for (unsigned bits = 2; bits <= 32; ++bits) {
+        for (int i = 0; i < 8; ++i) {
+            const std::uint64_t p = oracle::random_prime(random, bits);
+            const std::uint64_t q =
+                oracle::random_prime(random, 2 + static_cast<unsigned>(random() % 30));
+            std::vector<Factors> cases;
+            const oracle::u128 square = oracle::u128{p} * p;
+            cases.push_back({{p, 2}});
+            if (square * p <= UINT64_MAX) {
+                cases.push_back({{p, 3}});
+            }
+            if (square * square <= UINT64_MAX) {
+                cases.push_back({{p, 4}});
+            }
+            if (p != q && square * q <= UINT64_MAX) {
+                cases.push_back(p < q ? Factors{{p, 2}, {q, 1}} : Factors{{q, 1}, {p, 2}});
+            }
+            if (p != q && square * q * q <= UINT64_MAX) {
+                cases.push_back(p < q ? Factors{{p, 2}, {q, 2}} : Factors{{q, 2}, {p, 2}});
+            }
+            for (const Factors& expected : cases) {
+                oracle::u128 m = 1;
+                for (const auto& [prime, exponent] : expected) {
+                    for (unsigned e = 0; e < exponent; ++e) {
+                        m *= prime;
+                    }
+                }
+                for (const roads::Road road : roads::available()) {
+                    const roads::OnRoad on(road);
+                    ASSERT_EQ(factors_of(static_cast<std::uint64_t>(m)), expected)
+                        << static_cast<std::uint64_t>(m) << ", " << roads::name(road);
+                }
+            }
+        }
     }
 }
 

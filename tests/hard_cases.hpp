@@ -41,6 +41,41 @@ inline const std::vector<HardDivisor>& hard_divisors() {
         {"a_prime_past_2_14_squared_and_one_near_2_32",
          1156724546476995011ULL,
          {{16411, 2}, {4294967291, 1}}},
+        // Both sides of 2^28, below which a piece that trial division to 2^14 cleared is prime:
+        // the largest prime below 2^28 beside one that p - 1 splits off, and products of two
+        // primes past 2^14, 16411^2 the least composite such a piece can be, left whole when
+        // p - 1 splits off the prime beside them (neither of theirs is found where that one is)
+        {"largest_prime_below_2_28_beside_a_30_bit_prime",
+         288231871068435779ULL,
+         {{268435399, 1}, {1073747621, 1}}},
+        {"the_first_prime_past_2_14_squared_beside_a_15_bit_prime",
+         8833995529721ULL,
+         {{16411, 2}, {32801, 1}}},
+        {"the_first_prime_past_2_14_squared_beside_a_30_bit_prime",
+         289182698209278941ULL,
+         {{16411, 2}, {1073747621, 1}}},
+        {"two_primes_past_2_14_beside_a_15_bit_prime",
+         8839378501831ULL,
+         {{16411, 1}, {16421, 1}, {32801, 1}}},
+        {"two_primes_past_2_14_beside_a_30_bit_prime",
+         289358910931361251ULL,
+         {{16411, 1}, {16421, 1}, {1073747621, 1}}},
+        {"two_other_primes_past_2_14_beside_a_30_bit_prime",
+         289656844332342391ULL,
+         {{16421, 1}, {16427, 1}, {1073806273, 1}}},
+        // Both sides of 2^50, below which the small curves split a piece, and of 2^34, below which
+        // rho does: products of two safe primes (no reach of p - 1 finds them), alone and beside
+        // a prime that trial division finds first
+        {"two_primes_just_below_2_50", 1125898944081733ULL, {{1835027, 1}, {613559879, 1}}},
+        {"two_primes_just_above_2_50", 1125900155199553ULL, {{1835027, 1}, {613560539, 1}}},
+        {"two_primes_just_below_2_50_beside_1031",
+         1160801811348266723ULL,
+         {{1031, 1}, {1835027, 1}, {613559879, 1}}},
+        {"two_primes_just_above_2_50_beside_3",
+         3377700465598659ULL,
+         {{3, 1}, {1835027, 1}, {613560539, 1}}},
+        {"two_primes_just_below_2_34", 17164620241ULL, {{122939, 1}, {139619, 1}}},
+        {"two_primes_just_above_2_34", 17197076137ULL, {{122939, 1}, {139883, 1}}},
         // a strong pseudoprime to every prime base up to 23
         {"strong_pseudoprime", 3825123056546413051ULL, {{149491, 1}, {747451, 1}, {34233211, 1}}},
         {"two_to_the_64_minus_1",

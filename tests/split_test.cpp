@@ -8,9 +8,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
+#include "factor/plans.hpp"
+#include "factor/trial_division.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -134,6 +137,52 @@ TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
             rest /= p;
         }
         EXPECT_EQ(found, expected) << number;
+        // The scan ran to its end, which proves a rest below 2^28 prime.
+        EXPECT_EQ(next, range_primes.size()) << number;
+    }
+}
+
+// Every prime of the range, each where the scan meets it: beside a prime past the range, squared,
+// and after the prime before it in the range, going on from where that one was found. The scan
+// gives it and where it stands, as the scalar code's divisibility test finds it going through
+// the same table; then it runs to its end.
+TEST(LaneTrialDivision, FindsEachPrimeOfTheRange) {
+    if (!lanes::lanes_available()) {
+        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+    }
+    std::vector<std::uint64_t> range_primes;
+    for (std::uint64_t p = 1025; p < lanes::lane_trial_limit; p += 2) {
+        if (oracle::is_prime_by_trial(p)) {
+            range_primes.push_back(p);
+        }
+    }
+    // The scalar code's test, prime by prime through the lanes' own table, from next on.
+    const auto scalar_scan = [](std::uint64_t x, std::size_t next) {
+        for (; next < std::size(lane_trial_primes); ++next) {
+            if (TrialDivisor::of(lane_trial_primes[next]).divides(x)) {
+                return next;
+            }
+        }
+        return next;
+    };
+    const auto expect_walk = [&](std::uint64_t x, const std::vector<std::size_t>& indexes) {
+        std::size_t next = 0;
+        for (const std::size_t index : indexes) {
+            EXPECT_EQ(scalar_scan(x, next), index) << x;
+            ASSERT_EQ(lanes::lane_trial_division(x, next), range_primes[index]) << x;
+            EXPECT_EQ(next, index) << x;
+            x /= range_primes[index];
+        }
+        EXPECT_EQ(lanes::lane_trial_division(x, next), 0U) << x;
+        EXPECT_EQ(next, range_primes.size()) << x;
+    };
+    for (std::size_t i = 0; i < range_primes.size(); ++i) {
+        const std::uint64_t p = range_primes[i];
+        expect_walk(p * 4294967291ULL, {i});
+        expect_walk(p * p, {i, i});
+        if (i != 0) {
+            expect_walk(p * range_primes[i - 1], {i - 1, i});
+        }
     }
 }
 

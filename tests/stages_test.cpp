@@ -39,6 +39,20 @@ TEST(Stages, SmallOddPrimesAreThoseBelowTwoToThe10) {
               expected);
 }
 
+#if TRICOUNT_HAS_IFMA_LANES
+TEST(Stages, LaneTrialPrimesAreThoseFromTwoToThe10ToTwoToThe14) {
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t p = 1024; p < lanes::lane_trial_limit; ++p) {
+        if (oracle::is_prime_by_trial(p)) {
+            expected.push_back(p);
+        }
+    }
+    EXPECT_EQ(
+        std::vector<std::uint64_t>(std::begin(lane_trial_primes), std::end(lane_trial_primes)),
+        expected);
+}
+#endif
+
 // k modulo p from its words, most significant first: result 2^64 + word, each time.
 std::uint64_t residue(std::span<const std::uint64_t> k, std::uint64_t p) {
     const std::uint64_t two_to_32 = oracle::powmod(2, 32, p);

@@ -30,9 +30,6 @@ namespace tricount::detail {
 
 namespace {
 
-// Curves tried before giving up, which then leaves the number to rho.
-constexpr std::uint64_t max_curves = 200;
-
 struct Point {
     std::uint64_t x;
     std::uint64_t z;
@@ -345,10 +342,10 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     SigmaFamily family(mod);
     std::array<Setup, Lanes> setups{};
     std::uint64_t drawn = 0;
-    // Sets up the next group of curves; false once max_curves are drawn, or when the family
+    // Sets up the next group of curves; false once ecm_max_curves are drawn, or when the family
     // is stuck modulo every prime at once.
     const auto draw = [&] {
-        if (drawn + Lanes > max_curves) {
+        if (drawn + Lanes > ecm_max_curves) {
             return false;
         }
         for (Setup& setup : setups) {
@@ -528,6 +525,11 @@ CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
                ? trace_with(reach, LazyMontgomery(n), curve_number)
                : trace_with(reach, Montgomery(n), curve_number);
+}
+
+CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
+                           std::uint64_t curve_number) noexcept {
+    return trace_in<1>(plan, LazyMontgomery(n), curve_number);
 }
 
 }  // namespace tricount::detail

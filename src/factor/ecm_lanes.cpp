@@ -34,8 +34,9 @@ namespace {
 
 constexpr std::size_t lane_count = 8;
 
-// Batches tried before giving up: 200 curves, as ecm() tries.
-constexpr std::uint64_t max_batches = 25;
+// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
 
 // A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates (X : Y : Z : T), a curve a lane.
 struct EdwardsPoints {

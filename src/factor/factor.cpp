@@ -29,7 +29,7 @@ constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 // the reaches below pm1_from found none of its primes, and those from pm1_below on find all of
 // them together, so that only a reach in between can split it.
 struct Piece {
-    static constexpr int no_reach = 3;  // past the largest PMinus1Reach
+    static constexpr int no_reach = static_cast<int>(PMinus1Reach::large) + 1;
 
     std::uint64_t x;
     std::size_t lane_trial_next = 0;
@@ -58,6 +58,10 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
+#if TRICOUNT_HAS_IFMA_LANES
+static_assert(small_curves_below <= lanes::LaneMontgomery::limit,
+              "the lanes' curves take every number the small curves are offered");
+#endif
 
 // Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
 // 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and

@@ -50,6 +50,9 @@ enum class EcmReach { small, large };
 /// The bounds and stages of each reach (plans.hpp gives them and what each finds).
 [[nodiscard]] const StagePlan& ecm_plan(EcmReach reach) noexcept;
 
+/// Curves tried at a reach before giving up, which then leaves the number to rho.
+inline constexpr std::uint64_t ecm_max_curves = 200;
+
 /// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
 /// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
 /// curve method.
@@ -94,5 +97,9 @@ struct CurveTrace {
 /// full_arithmetic, on residues in [0, n) even below 2^62.
 [[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach,
                                          std::uint64_t curve_number, bool full_arithmetic) noexcept;
+/// The same curve in the scalar code, one at a time, to the bounds of plan: for holding the
+/// vector lanes' curves, which have bounds of their own, to the scalar ones. n below 2^62.
+[[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
+                                         std::uint64_t curve_number) noexcept;
 
 }  // namespace tricount::detail

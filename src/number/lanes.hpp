@@ -13,6 +13,7 @@
 
 #if TRICOUNT_HAS_IFMA_LANES
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -38,7 +39,10 @@ public:
 
     /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
     TRICOUNT_IFMA_INLINE LaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
-        : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {}
+        : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {
+        // Past the limit the products outgrow the bounds above and come out wrong, silently.
+        assert(n % 2 == 1 && n > 1 && n < limit);
+    }
 
     [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes mul(Lanes a, Lanes b) const noexcept {
         const Lanes zero{};
