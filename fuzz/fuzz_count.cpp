@@ -1,4 +1,5 @@
-// Fuzzes the count and the factorization against the plain oracles.
+// Fuzzes the count and the factorization against the plain oracles, on both roads: as the
+// processor chooses, and with the vector lanes switched off.
 //
 // Input: n and m as 8 little-endian bytes each; a 17th byte, when present, narrows them
 // (bit 0: n below 2001, so the scan can check it; bit 1: m below 2^16; bit 2: m below 2^32)
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "factor/factor.hpp"
+#include "number/compiler.hpp"
 #include "oracle.hpp"
 #include "tricount/count.hpp"
 
@@ -46,6 +48,30 @@ void check_factorization(std::uint64_t m) {
     check(product == (m == 0 ? 1 : m));
 }
 
+// The scalar code, which every processor without the vector lanes runs, against the lanes on
+// the same input: the same factors and the same count.
+void check_both_roads(std::uint64_t n, std::uint64_t m) {
+#if TRICOUNT_HAS_IFMA_LANES
+    if (!tricount::detail::lanes::lanes_available()) {
+        return;
+    }
+    const tricount::detail::Factorization lanes = tricount::detail::factorize(m);
+    const std::uint64_t lanes_count = tricount::count_triangular_multiples(n, m);
+    tricount::detail::lanes::switch_lanes(false);
+    const tricount::detail::Factorization scalar = tricount::detail::factorize(m);
+    const std::uint64_t scalar_count = tricount::count_triangular_multiples(n, m);
+    check_factorization(m);
+    tricount::detail::lanes::switch_lanes(true);
+    check(lanes.size() == scalar.size());
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        check(lanes[i] == scalar[i]);
+    }
+    check(lanes_count == scalar_count);
+#else
+    static_cast<void>(n);
+    static_cast<void>(m);
+#endif
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check_count(n, m);
     check_factorization(m);
+    check_both_roads(n, m);
     return 0;
 }

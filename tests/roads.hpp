@@ -1,6 +1,6 @@
 // The two roads through the factorizer: the vector lanes, where the processor has them, and the
 // scalar code that every other processor runs. Every test binary runs once as the processor
-// chooses and once with the lanes switched off (main.cpp's --road=scalar), and the tests that
+// chooses and once with the lanes switched off (test_main.cpp's --road=scalar), and the tests that
 // hold the two roads to each other take each road this run allows in turn.
 #pragma once
 
