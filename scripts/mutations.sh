@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Faults a developer could make, put into a copy of the sources one at a time: the tests must
-# fail on each. A fault that no test notices is a gap in the tests, reported by name. About
-# two minutes: a debug build, then one rebuild and test run a fault.
+# fail on each. A fault that no test notices is a gap in the tests, reported by name.
+#
+# Each fault is tried on two roads. On a processor with the vector lanes, every fault must fail
+# the whole debug suite; and every fault outside the lanes' own code must also fail the part of
+# it that a processor without them runs (`ctest -LE lanes`: the unit tests with the lanes
+# switched off, and the end-to-end tests). Faults in the lanes' own code run only where the
+# processor has them. About fifteen minutes: a debug build, then a rebuild and a test run a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,154 +16,283 @@ git ls-files -z | xargs -0 cp --parents -t "$work"
 cmake --preset debug -S "$work" >/dev/null
 cmake --build "$work/build/debug" >/dev/null
 
-# name, file, the text as it stands, the fault in its place
+# Whether the lanes' tests run here: a build with them, on a processor that has them.
+lanes_here=0
+lanes_tests=$(ctest --test-dir "$work/build/debug" -N -L lanes)
+if [[ $lanes_tests =~ Test\ +# ]] &&
+    grep -qw avx512ifma /proc/cpuinfo 2>/dev/null && grep -qw avx512dq /proc/cpuinfo; then
+    lanes_here=1
+    echo "mutations: the lanes' tests run here"
+else
+    echo "mutations: the lanes' tests do not run here"
+fi
+
+# name, the code it is in (lanes: the vector lanes' own; both: what both roads run), file, the
+# text as it stands, the fault in its place
 faults=(
     "stage 2's baby steps start from swapped points"
+    both
     src/factor/ecm.cpp
     'std::array<Point, 2> previous = {five_q, q};'
     'std::array<Point, 2> previous = {q, five_q};'
 
     "the Edwards doubling adds where it should subtract"
+    both
     src/factor/edwards.hpp
     'const std::uint64_t g = mod_.sub(yy, xx);'
     'const std::uint64_t g = mod_.add(yy, xx);'
 
     "problem.out is opened before problem.in is read"
+    both
     src/main.cpp
     $'    q.open("problem.in");'
     $'    o.open("problem.out");\n    q.open("problem.in");'
 
     "rho gives up when a walk closes on n itself"
+    both
     src/factor/rho.cpp
     'if (divisor != n) {'
     'if (divisor != 0) {'
 
     "the inverse modulo 2^64 stops a Newton step short"
+    both
     src/number/arithmetic.hpp
     'for (int step = 0; step < 5; ++step) {'
     'for (int step = 0; step < 4; ++step) {'
 
     "p - 1 forgets the last word of its multiplier"
+    both
     src/factor/p_minus_1.cpp
     'for (std::size_t w = 0; w < k.size(); ++w) {'
     'for (std::size_t w = 0; w + 1 < k.size(); ++w) {'
 
     "Baillie-PSW forgets the Lucas half's verdict"
+    both
     src/factor/primality.cpp
     'return base2.verdict() && lucas.verdict();'
     'return base2.verdict();'
 
     "trial division beside the primality test skips past a divisor it found"
+    both
     src/factor/primality.cpp
     $'        if (any_divides(next)) {\n            return true;\n        }\n        next += per_step;'
     $'        next += per_step;\n        if (any_divides(next - per_step)) {\n            return true;\n        }'
 
     "the Lucas ladder's odd step subtracts 2 where it wants P'"
+    both
     src/factor/primality.cpp
     'const std::uint64_t odd = mod_.mul_sub(odd_, even_, p_prime_);'
     'const std::uint64_t odd = mod_.mul_sub(odd_, even_, two_);'
 
     "the Lucas ladder squares by the bit, not by where it differs from the one before"
+    both
     src/factor/primality.cpp
     'flips_(odd_part_ ^ (odd_part_ >> 1U)),'
     'flips_(odd_part_),'
 
     "the base-2 ladder steps through the bits of d from the top"
+    both
     src/factor/primality.cpp
     'bits_left_ >>= 1U;'
     'bits_left_ <<= 1U;'
 
     "Selfridge's tables stop only at a symbol of -1, not at a shared factor"
+    both
     src/factor/primality.cpp
     'masks[i].stops |= static_cast<std::uint64_t>(symbol != 1) << r;'
     'masks[i].stops |= static_cast<std::uint64_t>(symbol == -1) << r;'
 
     "the product less c takes c off the low word"
+    both
     src/number/montgomery.hpp
     'return reduce(low_word(t), sub_mod(high_word(t), c, n_));'
     'return reduce(sub_mod(low_word(t), c, n_), high_word(t));'
 
     "the Lucas verdict forgets that W_d = -2 is V_d = 0"
+    both
     src/factor/primality.cpp
     'if (w == two_ || w == mod_.sub(0, two_)) {'
     'if (w == two_) {'
 
     "1/Q divides by the odd part of Q inexactly"
+    both
     src/factor/primality.cpp
     'inverse = (inverse + j * n) * inverse_mod_2_64(magnitude);'
     'inverse = (inverse + (j + 1) * n) * inverse_mod_2_64(magnitude);'
 
     "the modular difference adds m where it does not borrow"
+    both
     src/number/compiler.hpp
     '"cmovae %[a], %[wrapped]"'
     '"cmovb %[a], %[wrapped]"'
 
     "the conditional move of select takes the other operand"
+    both
     src/number/compiler.hpp
     'cmovnz %[a], %[result]'
     'cmovz %[a], %[result]'
 
     "the family's sigma forgets to scale 480 by Z^2"
+    both
     src/factor/sigma_family.hpp
     'mod_.mul(mod_.to_form(480), zz)'
     'mod_.to_form(480)'
 
     "p - 1's second progression of babies starts a step off"
+    both
     src/factor/p_minus_1.cpp
     'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v1, v3}};'
     'std::array<Progression, 2> odd = {Progression{v3, v1}, Progression{v3, v1}};'
 
     "the large reach after the small takes 2^k for 2^-k"
+    both
     src/factor/p_minus_1.cpp
     'p_minus_1_large_after_small_multiplier, 0, small.x, small.y};'
     'p_minus_1_large_after_small_multiplier, 0, small.x, small.x};'
 
     "p - 1's inverse chain starts from 2^64 where it should start from 2^-64"
+    both
     src/factor/p_minus_1.cpp
     'return {plan.multiplier, stage1_trailing_zeros, mod.r_squared(), 1};'
     'return {plan.multiplier, stage1_trailing_zeros, mod.r_squared(), mod.r_squared()};'
 
     "the batch inversion unwinds the odd places with the even chain's inverse"
+    both
     src/factor/ecm.cpp
     'std::uint64_t odd_inverse = mod.mul(inverse, even);'
     'std::uint64_t odd_inverse = mod.mul(inverse, odd);'
 
     "the next curves' setups read their inverses where stage 2's begin"
+    both
     src/factor/ecm.cpp
     'setup_inverses = count;'
     'setup_inverses = 0;'
 
     "every lane of stage 1 reads the first curve's setup inverses"
+    both
     src/factor/ecm.cpp
     'const std::size_t at = first + lane * Setup::denominator_count;'
     'const std::size_t at = first;'
 
     "every lane of stage 1 adds the first curve's points"
+    both
     src/factor/edwards.hpp
     'const auto& add = tables[lane][entry];'
     'const auto& add = tables[0][entry];'
 
     "the count doubles m = 2^63 in 64 bits"
+    both
     src/count.cpp
     'if (m < std::uint64_t{1} << 63U) {'
     'if (m <= std::uint64_t{1} << 63U) {'
+
+    "the lanes' Montgomery product takes the reduction's carry from the wrong bit"
+    lanes
+    src/number/lanes.hpp
+    'return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 52U);'
+    'return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 51U);'
+
+    "the lanes' sum is left below 4n, not 2n"
+    lanes
+    src/number/lanes.hpp
+    'return lesser(s, s - two_n_);'
+    'return s;'
+
+    "the lanes' trial division skips the last eight primes of each block"
+    lanes
+    src/factor/trial_division_lanes.cpp
+    'for (std::size_t i = 0; i < block; i += 8) {'
+    'for (std::size_t i = 0; i + 8 < block; i += 8) {'
+
+    "the lanes' trial division does not record that its scan ran to its end"
+    lanes
+    src/factor/trial_division_lanes.cpp
+    $'    next = prime_count;\n    return 0;'
+    $'    return 0;'
+
+    "pieces a little past 2^28 that the lanes' scan cleared are called prime"
+    lanes
+    src/factor/factor.cpp
+    'piece.x < lanes::lane_trial_limit * lanes::lane_trial_limit;'
+    'piece.x < (lanes::lane_trial_limit + 64) * (lanes::lane_trial_limit + 64);'
+
+    "the small curves' bound lies past the lanes' limit"
+    lanes
+    src/factor/factor.cpp
+    'constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;'
+    'constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 51U;'
+
+    "the small curves are offered pieces just past 2^50"
+    lanes
+    src/factor/factor.cpp
+    'if (x < small_curves_below) {'
+    'if (x < small_curves_below + (std::uint64_t{1} << 40U)) {'
+
+    "the lanes' stage 2 takes the babies paired with the next giant"
+    lanes
+    src/factor/stage2_lanes.cpp
+    'const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;'
+    'const std::uint64_t paired = (plan.baby_masks[g + 1 < giant_count ? g + 1 : g] >> first) & 0xFFU;'
+
+    "the lanes' curves set up 3u + v as 2u + v"
+    lanes
+    src/factor/ecm_lanes.cpp
+    'mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));'
+    'mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(u, u), v));'
+
+    "the scalar stage 2 product compares every giant with the first baby"
+    both
+    src/factor/pairs_product.hpp
+    'return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);'
+    'return mod.sub(giants[pair.giant - first_giant], babies[0]);'
+
+    "the standard C++ gcd keeps the greater of the two where it wants the lesser"
+    both
+    src/number/arithmetic.hpp
+    'return {select(a_smaller, b - a, a - b), select(a_smaller, a, b)};'
+    'return {select(a_smaller, b - a, a - b), select(a_smaller, b, a)};'
+
+    "the integer square root stops a Newton step short"
+    both
+    src/number/arithmetic.hpp
+    'for (int step = 0; step < 3; ++step) {'
+    'for (int step = 0; step < 2; ++step) {'
 )
 
+# Runs the tests of the debug build in the copy that match the ctest options given; fails when
+# a test fails. The freshness checks would catch every fault at once, and for the wrong reason.
+passes() {
+    ctest --test-dir "$work/build/debug" --timeout 30 --stop-on-failure \
+        -E 'SingleFileIsCurrent|GeneratedTablesAreCurrent' "$@" >/dev/null 2>&1
+}
+
 missed=0
-for ((i = 0; i < ${#faults[@]}; i += 4)); do
-    name=${faults[i]} file=$work/${faults[i + 1]} text=${faults[i + 2]} fault=${faults[i + 3]}
+for ((i = 0; i < ${#faults[@]}; i += 5)); do
+    name=${faults[i]} road=${faults[i + 1]} file=$work/${faults[i + 2]}
+    text=${faults[i + 3]} fault=${faults[i + 4]}
     original=$(cat "$file"; echo x)
     original=${original%x}
     if [[ $original != *"$text"* ]]; then
-        echo "mutations: '$text' is no longer in ${faults[i + 1]}; update the fault" >&2
+        echo "mutations: '$text' is no longer in ${faults[i + 2]}; update the fault" >&2
         exit 1
+    fi
+    if [[ $road == lanes ]] && ((!lanes_here)); then
+        echo "mutations: not tried (the lanes do not run here): $name"
+        continue
     fi
     printf '%s' "${original/"$text"/"$fault"}" >"$file"
     if ! cmake --build "$work/build/debug" >/dev/null 2>&1; then
         echo "mutations: caught (does not build): $name"
-    # The freshness checks would catch every fault at once, and for the wrong reason.
-    elif ctest --test-dir "$work/build/debug" --timeout 30 --stop-on-failure \
-        -E 'SingleFileIsCurrent|GeneratedTablesAreCurrent' >/dev/null 2>&1; then
+    elif [[ $road == both ]]; then
+        # What a processor without the lanes runs must catch it; the rest of the suite then
+        # fails too.
+        if passes -LE lanes; then
+            echo "mutations: MISSED without the lanes: $name"
+            missed=$((missed + 1))
+        else
+            echo "mutations: caught: $name"
+        fi
+    elif passes -L lanes && passes -LE lanes; then
         echo "mutations: MISSED: $name"
         missed=$((missed + 1))
     else
@@ -166,4 +300,4 @@ for ((i = 0; i < ${#faults[@]}; i += 4)); do
     fi
     printf '%s' "$original" >"$file"
 done
-((missed == 0)) || { echo "mutations: $missed faults passed every test" >&2; exit 1; }
+((missed == 0)) || { echo "mutations: $missed faults passed the tests that should catch them" >&2; exit 1; }
