@@ -54,6 +54,14 @@ inline const std::vector<HardDivisor>& hard_divisors() {
         {"the_first_prime_past_2_14_squared_beside_a_30_bit_prime",
          289182698209278941ULL,
          {{16411, 2}, {1073747621, 1}}},
+        // and composite pieces below 2^28 that the scan has not cleared: it stopped at a prime of
+        // its last block, and the rest of the piece is made of the primes after it
+        {"a_prime_of_the_scans_last_block_and_the_square_of_the_last",
+         4392410988409ULL,
+         {{16369, 1}, {16381, 2}}},
+        {"three_primes_of_the_scans_last_block",
+         4387584457807ULL,
+         {{16363, 1}, {16369, 1}, {16381, 1}}},
         {"two_primes_past_2_14_beside_a_15_bit_prime",
          8839378501831ULL,
          {{16411, 1}, {16421, 1}, {32801, 1}}},

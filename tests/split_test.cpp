@@ -108,6 +108,11 @@ TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
         1031ULL * 1033 * 1039 * 1049 * 16369 * 16381,
         16411ULL * 16411 * 16411 * 16411,
     };
+    // The largest multiple of each prime of the range below 2^64, whose quotient is exactly the
+    // bound the scan compares with.
+    for (const std::uint64_t p : range_primes) {
+        numbers.push_back(UINT64_MAX / p * p);
+    }
     std::mt19937_64 random(47);
     for (int i = 0; i < 300; ++i) {
         // One to three primes of 11 to 15 bits (those of 15 outside the range), then a large one.
