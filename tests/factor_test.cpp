@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +62,85 @@ TEST_P(HardDivisors, FactorizeFindsTheKnownFactorsOnEveryRoad) {
 
 INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::hard_divisors()),
                          [](const auto& test) { return test.param.name; });
+
+// The road the ladder means for each kind of number, method by method: a slower road to the same
+// factors passes every test of the factors alone. Each number is built to take it (safe primes,
+// which no reach of p - 1 finds, or primes whose p - 1 is smooth), and the counts follow from
+// the ladder's design: which methods a size of piece gets, and that trial division to 2^14 in
+// the lanes proves pieces below 2^28 prime, where the scalar road runs Baillie-PSW.
+struct Road {
+    std::string shows;
+    std::uint64_t m;
+    FactorizeWork lanes;  // with the lanes' trial division
+    FactorizeWork scalar;
+
+    friend void PrintTo(const Road& road, std::ostream* out) { *out << road.shows; }
+};
+
+// The large reach of p - 1 goes on from the small one's stage 1 wherever both run on a piece.
+FactorizeWork work(unsigned primality_tests, unsigned lane_scans, std::array<unsigned, 3> p_minus_1,
+                   unsigned small_curves, unsigned large_curves, unsigned rho) {
+    const unsigned resumed = p_minus_1[0] != 0 && p_minus_1[2] != 0 ? 1 : 0;
+    return {primality_tests, lane_scans, p_minus_1, resumed, small_curves, large_curves, rho};
+}
+
+const std::vector<Road> roads_by_kind = {
+    // m, then each prime past 2^28 (every prime on the scalar road): Baillie-PSW; nothing else
+    {"a_prime_near_2_64", 18446744073709551557ULL, work(1, 0, {0, 0, 0}, 0, 0, 0),
+     work(1, 0, {0, 0, 0}, 0, 0, 0)},
+    // below 2^34 rho alone
+    {"two_primes_just_below_2_34", 17164620241ULL, work(1, 1, {0, 0, 0}, 0, 0, 1),
+     work(1, 0, {0, 0, 0}, 0, 0, 1)},
+    // from 2^34 to 2^50 p - 1 at the small reach, then the small curves
+    {"two_primes_just_above_2_34", 17197076137ULL, work(1, 1, {1, 0, 0}, 1, 0, 0),
+     work(1, 0, {1, 0, 0}, 1, 0, 0)},
+    {"two_primes_just_below_2_50", 1125898944081733ULL, work(2, 1, {1, 0, 0}, 1, 0, 0),
+     work(3, 0, {1, 0, 0}, 1, 0, 0)},
+    // past 2^50 p - 1 at the small and the large reach (the medium one only for primes known to
+    // go together), then the large curves
+    {"two_primes_just_above_2_50", 1125900155199553ULL, work(2, 1, {1, 0, 1}, 0, 1, 0),
+     work(3, 0, {1, 0, 1}, 0, 1, 0)},
+    {"two_primes_near_2_32", 18446743979220271189ULL, work(3, 1, {1, 0, 1}, 0, 1, 0),
+     work(3, 0, {1, 0, 1}, 0, 1, 0)},
+    // p - 1 splits off the 30-bit prime; the lanes' scan proves the other
+    {"largest_prime_below_2_28_beside_a_30_bit_prime", 288231871068435779ULL,
+     work(2, 1, {1, 0, 0}, 0, 0, 0), work(3, 0, {1, 0, 0}, 0, 0, 0)},
+    // 16411^2 is left whole, tested, and taken apart by its square root
+    {"the_first_prime_past_2_14_squared_beside_a_15_bit_prime", 8833995529721ULL,
+     work(2, 1, {1, 0, 0}, 0, 0, 0), work(2, 0, {1, 0, 0}, 0, 0, 0)},
+    // the two that p - 1 finds together are parted by rho, below 2^34
+    {"two_primes_past_2_14_found_together", 1158698685242630251ULL, work(3, 1, {1, 0, 0}, 0, 0, 1),
+     work(3, 0, {1, 0, 0}, 0, 0, 1)},
+    // the large reach finds two together, the medium one parts them; no reach runs twice
+    {"three_primes_two_found_together", 2219099267423282681ULL, work(2, 1, {1, 1, 1}, 0, 0, 0),
+     work(5, 0, {1, 1, 1}, 0, 0, 0)},
+    // the lanes' scan takes 16369, and 16381^2 is a square; the scalar road needs p - 1 and rho
+    {"a_prime_of_the_scans_last_block_and_the_square_of_the_last", 4392410988409ULL,
+     work(2, 1, {0, 0, 0}, 0, 0, 0), work(2, 0, {1, 0, 0}, 0, 0, 1)},
+};
+
+class RoadsByKind : public ::testing::TestWithParam<Road> {};
+
+TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
+    for (const roads::Road road : roads::available()) {
+        const roads::OnRoad on(road);
+        FactorizeWork done;
+        const Factorization factors = factorize(GetParam().m, done);
+        ASSERT_NE(factors.size(), 0U);
+        const FactorizeWork& expected =
+            road == roads::Road::lanes ? GetParam().lanes : GetParam().scalar;
+        EXPECT_EQ(done.primality_tests, expected.primality_tests) << roads::name(road);
+        EXPECT_EQ(done.lane_scans, expected.lane_scans) << roads::name(road);
+        EXPECT_EQ(done.p_minus_1, expected.p_minus_1) << roads::name(road);
+        EXPECT_EQ(done.p_minus_1_resumed, expected.p_minus_1_resumed) << roads::name(road);
+        EXPECT_EQ(done.small_curves, expected.small_curves) << roads::name(road);
+        EXPECT_EQ(done.large_curves, expected.large_curves) << roads::name(road);
+        EXPECT_EQ(done.rho, expected.rho) << roads::name(road);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factorize, RoadsByKind, ::testing::ValuesIn(roads_by_kind),
+                         [](const auto& test) { return test.param.shows; });
 
 TEST(Factorize, ZeroAndOneHaveNoPrimes) {
     EXPECT_TRUE(factors_of(0).empty());

@@ -66,19 +66,22 @@ static_assert(small_curves_below <= lanes::LaneMontgomery::limit,
 // Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
 // 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
 // misses one in six.
-std::uint64_t lane_trial_division(Piece& piece) noexcept {
+std::uint64_t lane_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 #if TRICOUNT_HAS_IFMA_LANES
-    if (lanes::lanes_available()) {
+    if (lanes::lanes_available() && piece.lane_trial_next != std::size(lane_trial_primes)) {
+        ++work.lane_scans;
         return lanes::lane_trial_division(piece.x, piece.lane_trial_next);
     }
 #endif
     static_cast<void>(piece);
+    static_cast<void>(work);
     return 0;
 }
 
 // The small curves: eight at a time in vector lanes where the processor has them, which splits
 // the products of two 21-bit primes in about three fifths of the time the scalar curves take.
-std::uint64_t small_curves(std::uint64_t x) noexcept {
+std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
+    ++work.small_curves;
 #if TRICOUNT_HAS_IFMA_LANES
     if (lanes::lanes_available()) {
         return lanes::ecm_in_lanes(x);
@@ -91,15 +94,17 @@ std::uint64_t small_curves(std::uint64_t x) noexcept {
 // run showed about the primes of the quotient (in piece) and of the divisor (in divisor).
 // stage1 carries the small reach's stage 1 on piece.x to the large reach: the small reach
 // writes it, where its stage 1 found nothing, and the large goes on from it.
-std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
-                            PMinus1Stage1& stage1) noexcept {
+std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach, PMinus1Stage1& stage1,
+                            FactorizeWork& work) noexcept {
     const int level = static_cast<int>(reach);
     if (level < piece.pm1_from || level >= piece.pm1_below) {
         return 0;
     }
-    const PMinus1Result found = reach == PMinus1Reach::large && stage1.x != 0
-                                    ? p_minus_1_large_after_small(piece.x, stage1)
-                                    : p_minus_1(piece.x, reach);
+    ++work.p_minus_1[static_cast<std::size_t>(level)];
+    const bool resumed = reach == PMinus1Reach::large && stage1.x != 0;
+    work.p_minus_1_resumed += resumed ? 1 : 0;
+    const PMinus1Result found =
+        resumed ? p_minus_1_large_after_small(piece.x, stage1) : p_minus_1(piece.x, reach);
     if (reach == PMinus1Reach::small) {
         stage1 = found.stage1;
     }
@@ -120,15 +125,19 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach,
 // curve, and two in three products of three 21-bit primes fall to it), then at a large one,
 // the curves for the sizes the number allows, and rho where the factors are tiny or as the
 // last resort.
-std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
+std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) noexcept {
     const std::uint64_t x = piece.x;
-    std::uint64_t d = lane_trial_division(piece);
+    const auto rho = [&] {
+        ++work.rho;
+        return pollard_brent(x);
+    };
+    std::uint64_t d = lane_trial_division(piece, work);
     divisor = piece;
     if (d != 0) {
         return d;
     }
     if (x < rho_below) {
-        return pollard_brent(x);
+        return rho();
     }
     PMinus1Stage1 stage1;
     if (x < small_curves_below) {
@@ -136,29 +145,30 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor) noexcept {
         // reach, so that the next smaller one may part them.
         if ((piece.pm1_from == 0 || piece.pm1_below != Piece::no_reach) &&
             piece.pm1_from <= static_cast<int>(PMinus1Reach::medium) &&
-            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from),
-                               stage1)) != 0) {
+            (d = try_p_minus_1(piece, divisor, static_cast<PMinus1Reach>(piece.pm1_from), stage1,
+                               work)) != 0) {
             return d;
         }
-        if ((d = small_curves(x)) != 0) {
+        if ((d = small_curves(x, work)) != 0) {
             return d;
         }
-        return pollard_brent(x);
+        return rho();
     }
-    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small, stage1)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::small, stage1, work)) != 0) {
         return d;
     }
     if (piece.pm1_below != Piece::no_reach &&
-        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium, stage1)) != 0) {
+        (d = try_p_minus_1(piece, divisor, PMinus1Reach::medium, stage1, work)) != 0) {
         return d;
     }
-    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large, stage1)) != 0) {
+    if ((d = try_p_minus_1(piece, divisor, PMinus1Reach::large, stage1, work)) != 0) {
         return d;
     }
+    ++work.large_curves;
     if ((d = ecm(x, EcmReach::large)) != 0) {
         return d;
     }
-    return pollard_brent(x);
+    return rho();
 }
 
 // Divides m by the trial divisors [first, last) that divide it, recording them, and stops
@@ -189,21 +199,26 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
 // The odd part of a number with no prime factor below trial_limit, split into primes;
 // composite when it is known to be. Each of its primes exceeds 2^10, so there are at most six
 // of them, and at most six pending pieces.
-void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& result) noexcept {
+void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& result,
+                       FactorizeWork& work) noexcept {
+    const auto tested_prime = [&work](std::uint64_t x) {
+        ++work.primality_tests;
+        return passes_baillie_psw(x);
+    };
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
     pending[count++] = {cofactor};
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (!std::exchange(composite, false) &&
-            (proved_prime_by_trial(piece) || passes_baillie_psw(x))) {
+        if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
             result.multiply(x, 1);
             continue;
         }
         const std::uint64_t root = isqrt(x);
         Piece divisor_piece = piece;
-        const std::uint64_t divisor = root * root == x ? root : find_divisor(piece, divisor_piece);
+        const std::uint64_t divisor =
+            root * root == x ? root : find_divisor(piece, divisor_piece, work);
         divisor_piece.x = divisor;
         piece.x = x / divisor;
         pending[count++] = divisor_piece;
@@ -230,6 +245,11 @@ void Factorization::multiply(std::uint64_t prime, unsigned exponent) noexcept {
 }
 
 Factorization factorize(std::uint64_t m) noexcept {
+    FactorizeWork work;
+    return factorize(m, work);
+}
+
+Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
     Factorization result;
     if (m < 2) {
         return result;
@@ -245,6 +265,7 @@ Factorization factorize(std::uint64_t m) noexcept {
     std::size_t next = first_beside_baillie_psw;
     bool composite = false;
     if (m >= trial_proves_prime_below) {
+        ++work.primality_tests;
         const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
@@ -257,7 +278,7 @@ Factorization factorize(std::uint64_t m) noexcept {
     }
     divide_out(m, result, next, trial_divisors.size());
     if (m != 1) {
-        split_into_primes(m, composite, result);
+        split_into_primes(m, composite, result, work);
     }
     return result;
 }

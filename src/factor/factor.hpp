@@ -36,4 +36,21 @@ private:
 /// The prime factorization of m; empty for m = 0 and m = 1.
 [[nodiscard]] Factorization factorize(std::uint64_t m) noexcept;
 
+/// How often each method ran in one factorization, for the tests that bound the work: a
+/// longer road to the same factors passes every test of the factors alone.
+struct FactorizeWork {
+    unsigned primality_tests = 0;         // Baillie-PSW, on m (beside trial division) or on a piece
+    unsigned lane_scans = 0;              // trial division past 2^10 in the vector lanes
+    std::array<unsigned, 3> p_minus_1{};  // runs of each reach, small, medium, large
+    unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1
+    unsigned small_curves = 0;            // runs of the small curves, scalar or in the lanes
+    unsigned large_curves = 0;
+    unsigned rho = 0;
+
+    friend bool operator==(const FactorizeWork&, const FactorizeWork&) = default;
+};
+
+/// factorize(m), adding the work it took to work.
+[[nodiscard]] Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept;
+
 }  // namespace tricount::detail
