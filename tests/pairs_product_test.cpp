@@ -73,7 +73,7 @@ void expect_both_roads_find_the_collisions(std::uint64_t n,
             const std::uint64_t prime = primes[i];
             const std::uint64_t giant = giants[pair.giant - first_giant] % n;
             babies[pair.baby] = static_cast<std::uint64_t>(
-                (oracle::u128{giant} + prime * (1 + random() % 1000)) % n);
+                (oracle::u128{giant} + oracle::u128{prime} * (1 + random() % 1000)) % n);
             designed *= prime;
         }
         std::uint64_t product = 1 % n;
