@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     // --road=scalar: the scalar code, as a processor without the vector lanes runs it.
     if (argc >= 2 && std::strcmp(argv[argc - 1], "--road=scalar") == 0) {
         --argc;
-#if TRICOUNT_BENCH_ROAD_SWITCH && TRICOUNT_HAS_IFMA_LANES
-        tricount::detail::lanes::switch_lanes(false);
+#if TRICOUNT_BENCH_ROAD_SWITCH && TRICOUNT_HAS_AVX512_IFMA
+        tricount::detail::switch_vector_code(false);
 #endif
     }
     for (const auto& family : tricount::bench::cold_families()) {

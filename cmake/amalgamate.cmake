@@ -97,8 +97,8 @@ set(amalgamated "\
 // The project headers:
 //     ${header_list}
 //
-// The vector lanes (src/number/lanes.hpp) stay out: they would cost the compiler of this file
-// a tenth more memory, past what it is meant to take.
+// The AVX-512 code (src/number/montgomery_avx512.hpp and what uses it) stays out: it would
+// cost the compiler of this file a tenth more memory, past what it is meant to take.
 #define TRICOUNT_NO_LANES 1
 
 ${standard_headers}

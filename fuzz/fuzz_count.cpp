@@ -51,17 +51,17 @@ void check_factorization(std::uint64_t m) {
 // The scalar code, which every processor without the vector lanes runs, against the lanes on
 // the same input: the same factors and the same count.
 void check_both_roads(std::uint64_t n, std::uint64_t m) {
-#if TRICOUNT_HAS_IFMA_LANES
-    if (!tricount::detail::lanes::lanes_available()) {
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (!tricount::detail::avx512::available()) {
         return;
     }
     const tricount::detail::Factorization lanes = tricount::detail::factorize(m);
     const std::uint64_t lanes_count = tricount::count_triangular_multiples(n, m);
-    tricount::detail::lanes::switch_lanes(false);
+    tricount::detail::switch_vector_code(false);
     const tricount::detail::Factorization scalar = tricount::detail::factorize(m);
     const std::uint64_t scalar_count = tricount::count_triangular_multiples(n, m);
     check_factorization(m);
-    tricount::detail::lanes::switch_lanes(true);
+    tricount::detail::switch_vector_code(true);
     check(lanes.size() == scalar.size());
     for (std::size_t i = 0; i < lanes.size(); ++i) {
         check(lanes[i] == scalar[i]);

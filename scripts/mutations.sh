@@ -2,11 +2,11 @@
 # Faults a developer could make, put into a copy of the sources one at a time: the tests must
 # fail on each. A fault that no test notices is a gap in the tests, reported by name.
 #
-# Each fault is tried on two roads. On a processor with the vector lanes, every fault must fail
-# the whole debug suite; and every fault outside the lanes' own code must also fail the part of
-# it that a processor without them runs (`ctest -LE lanes`: the unit tests with the lanes
-# switched off, and the end-to-end tests). Faults in the lanes' own code run only where the
-# processor has them. About fifteen minutes: a debug build, then a rebuild and a test run a fault.
+# Each fault is tried on two roads. On a processor with AVX-512 IFMA, every fault must fail the
+# whole debug suite; and every fault outside the vector code must also fail the part of it that
+# a processor without AVX-512 runs (`ctest -LE vector`: the unit tests with the vector code
+# switched off, and the end-to-end tests). Faults in the vector code are tried only where the
+# processor has it. About fifteen minutes: a debug build, then a rebuild and a test run a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,18 +16,18 @@ git ls-files -z | xargs -0 cp --parents -t "$work"
 cmake --preset debug -S "$work" >/dev/null
 cmake --build "$work/build/debug" >/dev/null
 
-# Whether the lanes' tests run here: a build with them, on a processor that has them.
-lanes_here=0
-lanes_tests=$(ctest --test-dir "$work/build/debug" -N -L lanes)
-if [[ $lanes_tests =~ Test\ +# ]] &&
+# Whether the vector code's tests run here: a build with it, on a processor that has AVX-512.
+vector_here=0
+vector_tests=$(ctest --test-dir "$work/build/debug" -N -L vector)
+if [[ $vector_tests =~ Test\ +# ]] &&
     grep -qw avx512ifma /proc/cpuinfo 2>/dev/null && grep -qw avx512dq /proc/cpuinfo; then
-    lanes_here=1
-    echo "mutations: the lanes' tests run here"
+    vector_here=1
+    echo "mutations: the vector code's tests run here"
 else
-    echo "mutations: the lanes' tests do not run here"
+    echo "mutations: the vector code's tests do not run here"
 fi
 
-# name, the code it is in (lanes: the vector lanes' own; both: what both roads run), file, the
+# name, the code it is in (vector: the AVX-512 code's own; both: what both roads run), file, the
 # text as it stands, the fault in its place
 faults=(
     "stage 2's baby steps start from swapped points"
@@ -186,57 +186,57 @@ faults=(
     'if (m < std::uint64_t{1} << 63U) {'
     'if (m <= std::uint64_t{1} << 63U) {'
 
-    "the lanes' Montgomery product takes the reduction's carry from the wrong bit"
-    lanes
-    src/number/lanes.hpp
+    "the AVX-512 Montgomery product takes the reduction's carry from the wrong bit"
+    vector
+    src/number/montgomery_avx512.hpp
     'return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 52U);'
     'return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 51U);'
 
-    "the lanes' sum is left below 4n, not 2n"
-    lanes
-    src/number/lanes.hpp
+    "the AVX-512 sum is left below 4n, not 2n"
+    vector
+    src/number/montgomery_avx512.hpp
     'return lesser(s, s - two_n_);'
     'return s;'
 
-    "the lanes' trial division skips the last eight primes of each block"
-    lanes
-    src/factor/trial_division_lanes.cpp
+    "the AVX-512 trial division skips the last eight primes of each block"
+    vector
+    src/factor/trial_division_avx512.cpp
     'for (std::size_t i = 0; i < block; i += 8) {'
     'for (std::size_t i = 0; i + 8 < block; i += 8) {'
 
-    "the lanes' trial division does not record that its scan ran to its end"
-    lanes
-    src/factor/trial_division_lanes.cpp
+    "the AVX-512 trial division does not record that its scan ran to its end"
+    vector
+    src/factor/trial_division_avx512.cpp
     $'    next = prime_count;\n    return 0;'
     $'    return 0;'
 
-    "pieces a little past 2^28 that the lanes' scan cleared are called prime"
-    lanes
+    "pieces a little past 2^28 that the AVX-512 scan cleared are called prime"
+    vector
     src/factor/factor.cpp
-    'piece.x < lanes::lane_trial_limit * lanes::lane_trial_limit;'
-    'piece.x < (lanes::lane_trial_limit + 64) * (lanes::lane_trial_limit + 64);'
+    'piece.x < extended_trial_limit * extended_trial_limit;'
+    'piece.x < (extended_trial_limit + 64) * (extended_trial_limit + 64);'
 
-    "the small curves' bound lies past the lanes' limit"
-    lanes
+    "the small curves' bound lies past the AVX-512 curves' limit"
+    vector
     src/factor/factor.cpp
     'constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;'
     'constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 51U;'
 
     "the small curves are offered pieces just past 2^50"
-    lanes
+    vector
     src/factor/factor.cpp
     'if (x < small_curves_below) {'
     'if (x < small_curves_below + (std::uint64_t{1} << 40U)) {'
 
-    "the lanes' stage 2 takes the babies paired with the next giant"
-    lanes
-    src/factor/stage2_lanes.cpp
+    "the AVX-512 stage 2 takes the babies paired with the next giant"
+    vector
+    src/factor/stage2_avx512.cpp
     'const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;'
     'const std::uint64_t paired = (plan.baby_masks[g + 1 < giant_count ? g + 1 : g] >> first) & 0xFFU;'
 
-    "the lanes' curves set up 3u + v as 2u + v"
-    lanes
-    src/factor/ecm_lanes.cpp
+    "the AVX-512 curves set up 3u + v as 2u + v"
+    vector
+    src/factor/ecm_avx512.cpp
     'mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));'
     'mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(u, u), v));'
 
@@ -276,23 +276,23 @@ for ((i = 0; i < ${#faults[@]}; i += 5)); do
         echo "mutations: '$text' is no longer in ${faults[i + 2]}; update the fault" >&2
         exit 1
     fi
-    if [[ $road == lanes ]] && ((!lanes_here)); then
-        echo "mutations: not tried (the lanes do not run here): $name"
+    if [[ $road == vector ]] && ((!vector_here)); then
+        echo "mutations: not tried (the vector code does not run here): $name"
         continue
     fi
     printf '%s' "${original/"$text"/"$fault"}" >"$file"
     if ! cmake --build "$work/build/debug" >/dev/null 2>&1; then
         echo "mutations: caught (does not build): $name"
     elif [[ $road == both ]]; then
-        # What a processor without the lanes runs must catch it; the rest of the suite then
-        # fails too.
-        if passes -LE lanes; then
-            echo "mutations: MISSED without the lanes: $name"
+        # What a processor without the vector code runs must catch it; the rest of the suite
+        # then fails too.
+        if passes -LE vector; then
+            echo "mutations: MISSED without the vector code: $name"
             missed=$((missed + 1))
         else
             echo "mutations: caught: $name"
         fi
-    elif passes -L lanes && passes -LE lanes; then
+    elif passes -L vector && passes -LE vector; then
         echo "mutations: MISSED: $name"
         missed=$((missed + 1))
     else

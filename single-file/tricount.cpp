@@ -7,13 +7,13 @@
 // `cmake -P cmake/amalgamate.cmake`. In order, with their project headers where first included:
 //     src/count.cpp
 //     src/factor/ecm.cpp
-//     src/factor/ecm_lanes.cpp
+//     src/factor/ecm_avx512.cpp
 //     src/factor/factor.cpp
 //     src/factor/p_minus_1.cpp
 //     src/factor/primality.cpp
 //     src/factor/rho.cpp
-//     src/factor/stage2_lanes.cpp
-//     src/factor/trial_division_lanes.cpp
+//     src/factor/stage2_avx512.cpp
+//     src/factor/trial_division_avx512.cpp
 //     src/main.cpp
 // The project headers:
 //     src/factor/factor.hpp
@@ -24,7 +24,7 @@
 //     src/factor/edwards.hpp
 //     src/factor/pairs_product.hpp
 //     src/factor/stages.hpp
-//     src/number/lanes.hpp
+//     src/number/montgomery_avx512.hpp
 //     src/number/montgomery.hpp
 //     src/factor/plans.hpp
 //     src/factor/sigma_family.hpp
@@ -32,8 +32,8 @@
 //     src/factor/primality.hpp
 //     src/factor/trial_division.hpp
 //
-// The vector lanes (src/number/lanes.hpp) stay out: they would cost the compiler of this file
-// a tenth more memory, past what it is meant to take.
+// The AVX-512 code (src/number/montgomery_avx512.hpp and what uses it) stays out: it would
+// cost the compiler of this file a tenth more memory, past what it is meant to take.
 #define TRICOUNT_NO_LANES 1
 
 #include <array>
@@ -104,7 +104,7 @@ private:
 /// longer road to the same factors passes every test of the factors alone.
 struct FactorizeWork {
     unsigned primality_tests = 0;         // Baillie-PSW, on m (beside trial division) or on a piece
-    unsigned lane_scans = 0;              // trial division past 2^10 in the vector lanes
+    unsigned extended_trial_scans = 0;    // trial division past 2^10 in the vector lanes
     std::array<unsigned, 3> p_minus_1{};  // runs of each reach, small, medium, large
     unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1
     unsigned small_curves = 0;            // runs of the small curves, scalar or in the lanes
@@ -191,56 +191,60 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 // products, through GCC's and Clang's own builtins (no <immintrin.h>, which would cost the
 // one-file build much of its compile budget), on x86-64 outside Windows, whose GCC does not
 // align the stack for 64-byte vectors. Compiled for every such target, run only where the
-// processor has them: lanes_available() asks at run time. The lanes' arithmetic is in
-// lanes.hpp.
-// TRICOUNT_NO_LANES leaves them out (the one-file build does, for its compile cost).
+// processor has them: avx512::available() asks at run time. The arithmetic on them is in
+// montgomery_avx512.hpp.
+// TRICOUNT_NO_LANES leaves the vector code out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
-#define TRICOUNT_HAS_IFMA_LANES 1
+#define TRICOUNT_HAS_AVX512_IFMA 1
 
-// For functions that use the lanes: each must be compiled for them, and only called once
-// lanes_available() said yes.
-#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512dq,avx512ifma")))
-#define TRICOUNT_IFMA_INLINE \
+// For functions that use AVX-512 IFMA: each must be compiled for it, and only called once
+// avx512::available() said yes.
+#define TRICOUNT_AVX512 __attribute__((target("avx512f,avx512dq,avx512ifma")))
+#define TRICOUNT_AVX512_INLINE \
     __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline
 
-namespace tricount::detail::lanes {
+namespace tricount::detail {
 
-/// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
-using Lanes = std::uint64_t __attribute__((vector_size(64)));
-using SignedLanes = long long __attribute__((vector_size(64)));
-
-// Set by switch_lanes(false). Read and written with the compilers' atomic builtins rather
+// Set by switch_vector_code(false). Read and written with the compilers' atomic builtins rather
 // than through <atomic>, whose header the one-file build would pay for.
-inline bool lanes_switched_off = false;
+inline bool vector_code_switched_off = false;
 
-/// Whether the lanes run: this processor has AVX-512 IFMA and DQ (every one with IFMA so far
-/// has DQ), its system keeps the 512-bit registers, and the lanes are not switched off.
-[[nodiscard]] inline bool lanes_available() noexcept {
-    return !__atomic_load_n(&lanes_switched_off, __ATOMIC_RELAXED) &&
+/// Switches the vector code off, so that the scalar code runs as on a processor without it, or
+/// on again where the processor has it: for the tests and the benchmarks, which hold both roads
+/// to the same standard on one machine. The program never switches it. It holds for the calls
+/// that start after it; both roads are exact, so a call that overlaps it still is.
+inline void switch_vector_code(bool on) noexcept {
+    __atomic_store_n(&vector_code_switched_off, !on, __ATOMIC_RELAXED);
+}
+
+}  // namespace tricount::detail
+
+namespace tricount::detail::avx512 {
+
+/// Whether the AVX-512 code runs: this processor has AVX-512 IFMA and DQ (every one with IFMA so
+/// far has DQ), its system keeps the 512-bit registers, and the vector code is not switched off.
+[[nodiscard]] inline bool available() noexcept {
+    return !__atomic_load_n(&vector_code_switched_off, __ATOMIC_RELAXED) &&
            __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
 }
 
-/// Switches the lanes off, so that the scalar code runs as on a processor without them, or on
-/// again where the processor has them: for the tests and the benchmarks, which hold both roads
-/// to the same standard on one machine. The program never switches them. It holds for the calls
-/// that start after it; both roads are exact, so a call that overlaps it still is.
-inline void switch_lanes(bool on) noexcept {
-    __atomic_store_n(&lanes_switched_off, !on, __ATOMIC_RELAXED);
-}
+/// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
+using U64x8 = std::uint64_t __attribute__((vector_size(64)));
+using I64x8 = long long __attribute__((vector_size(64)));
 
 /// All ones in the lanes where a < b, 0 in the others.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes less_than(Lanes a, Lanes b) noexcept {
-    return __builtin_bit_cast(Lanes, a < b);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 less_than(U64x8 a, U64x8 b) noexcept {
+    return __builtin_bit_cast(U64x8, a < b);
 }
 
 /// All ones in the lanes where a <= b, 0 in the others.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes at_most(Lanes a, Lanes b) noexcept {
-    return __builtin_bit_cast(Lanes, a <= b);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 at_most(U64x8 a, U64x8 b) noexcept {
+    return __builtin_bit_cast(U64x8, a <= b);
 }
 
 /// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes lesser(Lanes a, Lanes b) noexcept {
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 lesser(U64x8 a, U64x8 b) noexcept {
 #if defined(__clang__)
     return __builtin_elementwise_min(a, b);
 #else
@@ -249,51 +253,51 @@ inline void switch_lanes(bool on) noexcept {
 }
 
 /// Whether any lane of a is not 0, one test of the lanes (vptestmq) and no shuffles.
-[[nodiscard]] TRICOUNT_IFMA_INLINE bool any(Lanes a) noexcept {
+[[nodiscard]] TRICOUNT_AVX512_INLINE bool any(U64x8 a) noexcept {
 #if defined(__clang__)
     return __builtin_reduce_or(a) != 0;
 #else
-    const auto lanes = __builtin_bit_cast(SignedLanes, a);
+    const auto lanes = __builtin_bit_cast(I64x8, a);
     return __builtin_ia32_ptestmq512(lanes, lanes, 0xFF) != 0;
 #endif
 }
 
 /// All ones in the lanes where a is not 0, 0 in the others.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes nonzero(Lanes a) noexcept {
-    return __builtin_bit_cast(Lanes, a != 0);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 nonzero(U64x8 a) noexcept {
+    return __builtin_bit_cast(U64x8, a != 0);
 }
 
 /// acc + the low 52 bits of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes low_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 low_product_plus(U64x8 acc, U64x8 a, U64x8 b) noexcept {
+    const auto sum = __builtin_bit_cast(I64x8, acc);
 #if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
+    return __builtin_bit_cast(U64x8,
+                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(I64x8, a),
+                                                            __builtin_bit_cast(I64x8, b)));
 #else
     return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+        U64x8, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(I64x8, a),
+                                                  __builtin_bit_cast(I64x8, b), 0xFF));
 #endif
 }
 
 /// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes high_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 high_product_plus(U64x8 acc, U64x8 a, U64x8 b) noexcept {
+    const auto sum = __builtin_bit_cast(I64x8, acc);
 #if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
+    return __builtin_bit_cast(U64x8,
+                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(I64x8, a),
+                                                            __builtin_bit_cast(I64x8, b)));
 #else
     return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+        U64x8, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(I64x8, a),
+                                                  __builtin_bit_cast(I64x8, b), 0xFF));
 #endif
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 #else
-#define TRICOUNT_HAS_IFMA_LANES 0
+#define TRICOUNT_HAS_AVX512_IFMA 0
 #endif
 
 // Forced inlining, for the few small steps of the inner loops that compilers would
@@ -865,15 +869,15 @@ public:
         return odd;
     }
 
-    /// k P on each of Lanes curves modulo n, for k given by its width-4 signed digits
+    /// k P on each of Width curves modulo n, for k given by its width-4 signed digits
     /// (StagePlan::digits), from the odd multiples of each P (odd_multiples) brought to Z = 1,
     /// and its curve's 2d. A doubling waits on its squarings and they on the doubling before,
     /// which leaves the multiplier idle for much of each step; the lanes, independent and
     /// stepping through the same digits, fill that time.
-    template <std::size_t Lanes>
-    [[nodiscard]] std::array<ExtendedPoint, Lanes> multiply(
-        const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
-        const std::array<std::uint64_t, Lanes>& two_d,
+    template <std::size_t Width>
+    [[nodiscard]] std::array<ExtendedPoint, Width> multiply(
+        const std::array<std::array<AffinePoint, 4>, Width>& odd,
+        const std::array<std::uint64_t, Width>& two_d,
         std::span<const std::int16_t> digits) const noexcept;
 
 private:
@@ -881,15 +885,15 @@ private:
 };
 
 template <typename Arithmetic>
-template <std::size_t Lanes>
-std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
-    const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
-    const std::array<std::uint64_t, Lanes>& two_d,
+template <std::size_t Width>
+std::array<ExtendedPoint, Width> EdwardsCurve<Arithmetic>::multiply(
+    const std::array<std::array<AffinePoint, 4>, Width>& odd,
+    const std::array<std::uint64_t, Width>& two_d,
     std::span<const std::int16_t> digits) const noexcept {
     // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
-    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Lanes> tables{};
-    std::array<ExtendedPoint, Lanes> q{};
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Width> tables{};
+    std::array<ExtendedPoint, Width> q{};
+    for (std::size_t lane = 0; lane < Width; ++lane) {
         auto& table = tables[lane];
         for (std::size_t i = 0; i < odd[lane].size(); ++i) {
             const AffinePoint& p = odd[lane][i];
@@ -910,7 +914,7 @@ std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
             }
         } else {
             const auto entry = static_cast<std::size_t>((digit + 7) / 2);
-            for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            for (std::size_t lane = 0; lane < Width; ++lane) {
                 const auto& add = tables[lane][entry];
                 q[lane] = plus_affine(twice<true>(q[lane]), add[0], add[1], add[2]);
             }
@@ -933,7 +937,7 @@ std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
 // the "giant" multiple g D with the "baby" j catches both. Each reach's plan is a literal
 // table in plans.hpp, written by tools/make_tables.cpp.
 
-// ---- src/number/lanes.hpp ----
+// ---- src/number/montgomery_avx512.hpp ----
 // Arithmetic on eight residues at once, in the lanes of AVX-512 IFMA (whose types and
 // instructions compiler.hpp spells): Montgomery's product with R = 2^52 modulo an odd n below
 // 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two words a
@@ -944,17 +948,17 @@ std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
 // the same steps, such as eight elliptic curves through the same multiplier, takes about the
 // time of one or two of them in scalar arithmetic.
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
-    return Lanes{x, x, x, x, x, x, x, x};
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 splat(std::uint64_t x) noexcept {
+    return U64x8{x, x, x, x, x, x, x, x};
 }
 
 /// The eight words from eight on, one load (the lanes built word by word would be eight).
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes load(const std::uint64_t* eight) noexcept {
-    Lanes lanes;
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 load(const std::uint64_t* eight) noexcept {
+    U64x8 lanes;
     std::memcpy(&lanes, eight, sizeof lanes);
     return lanes;
 }
@@ -962,30 +966,30 @@ namespace tricount::detail::lanes {
 /// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is
 /// below 4n^2 < n 2^52, which the reduction brings below 2n with no test, as in the scalar
 /// lazy arithmetic (montgomery.hpp).
-class LaneMontgomery {
+class Montgomery52 {
 public:
     static constexpr std::uint64_t limit = std::uint64_t{1} << 50U;
 
     /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
-    TRICOUNT_IFMA_INLINE LaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
+    TRICOUNT_AVX512_INLINE Montgomery52(std::uint64_t n, std::uint64_t n_inverse) noexcept
         : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {
         // Past the limit the products outgrow the bounds above and come out wrong, silently.
         assert(n % 2 == 1 && n > 1 && n < limit);
     }
 
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes mul(Lanes a, Lanes b) const noexcept {
-        const Lanes zero{};
-        const Lanes low = low_product_plus(zero, a, b);
-        const Lanes high = high_product_plus(zero, a, b);
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 mul(U64x8 a, U64x8 b) const noexcept {
+        const U64x8 zero{};
+        const U64x8 low = low_product_plus(zero, a, b);
+        const U64x8 high = high_product_plus(zero, a, b);
         // q n makes the low half a multiple of 2^52, which carries at most one into the high.
-        const Lanes q = low_product_plus(zero, low, minus_n_inverse_);
+        const U64x8 q = low_product_plus(zero, low, minus_n_inverse_);
         return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 52U);
     }
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes square(Lanes a) const noexcept { return mul(a, a); }
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes add(Lanes a, Lanes b) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 square(U64x8 a) const noexcept { return mul(a, a); }
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 add(U64x8 a, U64x8 b) const noexcept {
         return below_two_n(a + b);
     }
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes sub(Lanes a, Lanes b) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 sub(U64x8 a, U64x8 b) const noexcept {
         return below_two_n(a + two_n_ - b);
     }
 
@@ -994,50 +998,50 @@ private:
 
     // s - 2n where s >= 2n, for s below 4n: the lesser of s and s - 2n, as the latter wraps
     // exactly where s < 2n (one vpminuq).
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 below_two_n(U64x8 s) const noexcept {
         return lesser(s, s - two_n_);
     }
 
-    Lanes n_;
-    Lanes two_n_;
-    Lanes minus_n_inverse_;  // -n^-1 mod 2^52
+    U64x8 n_;
+    U64x8 two_n_;
+    U64x8 minus_n_inverse_;  // -n^-1 mod 2^52
 };
 
 /// A residue in two 52-bit words: low + high 2^52, low below 2^52.
-struct WideLanes {
-    Lanes low;
-    Lanes high;
+struct TwoWords {
+    U64x8 low;
+    U64x8 high;
 };
 
 /// Montgomery's product with R = 2^104 modulo any odd n below 2^64, on residues in two words,
 /// one word of the multiplier at a time, each followed by a reduction by 2^52. Operands below
 /// 2^66 with high words below 2^14 give (a b + q n) / 2^104 < 2^28 + n: the same bounds again.
-class WideLaneMontgomery {
+class Montgomery104 {
 public:
     /// n odd, above 1; n_inverse is n^-1 mod 2^64.
-    TRICOUNT_IFMA_INLINE WideLaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
+    TRICOUNT_AVX512_INLINE Montgomery104(std::uint64_t n, std::uint64_t n_inverse) noexcept
         : n_low_(splat(n & low_52)),
           n_high_(splat(n >> 52U)),
           minus_n_inverse_(splat((0 - n_inverse) & low_52)) {}
 
     /// x below 2^66 in its two words.
-    [[nodiscard]] TRICOUNT_IFMA_INLINE static WideLanes split(Lanes x) noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE static TwoWords split(U64x8 x) noexcept {
         return {x & splat(low_52), x >> 52U};
     }
 
-    [[nodiscard]] TRICOUNT_IFMA_INLINE WideLanes mul(const WideLanes& a,
-                                                     const WideLanes& b) const noexcept {
-        const Lanes zero{};
-        Lanes t0 = low_product_plus(zero, a.low, b.low);
-        Lanes t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);
-        Lanes t2 = high_product_plus(zero, a.low, b.high);
-        Lanes q = low_product_plus(zero, t0, minus_n_inverse_);
+    [[nodiscard]] TRICOUNT_AVX512_INLINE TwoWords mul(const TwoWords& a,
+                                                      const TwoWords& b) const noexcept {
+        const U64x8 zero{};
+        U64x8 t0 = low_product_plus(zero, a.low, b.low);
+        U64x8 t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);
+        U64x8 t2 = high_product_plus(zero, a.low, b.high);
+        U64x8 q = low_product_plus(zero, t0, minus_n_inverse_);
         t1 = high_product_plus(low_product_plus(t1, q, n_high_), q, n_low_) +
              (low_product_plus(t0, q, n_low_) >> 52U);
         t2 = high_product_plus(t2, q, n_high_);
         t1 = low_product_plus(t1, a.high, b.low);
         t2 = high_product_plus(low_product_plus(t2, a.high, b.high), a.high, b.low);
-        Lanes t3 = high_product_plus(zero, a.high, b.high);
+        U64x8 t3 = high_product_plus(zero, a.high, b.high);
         q = low_product_plus(zero, t1, minus_n_inverse_);
         t2 = high_product_plus(low_product_plus(t2, q, n_high_), q, n_low_) +
              (low_product_plus(t1, q, n_low_) >> 52U);
@@ -1048,15 +1052,15 @@ public:
 private:
     static constexpr std::uint64_t low_52 = (std::uint64_t{1} << 52U) - 1;
 
-    Lanes n_low_;
-    Lanes n_high_;
-    Lanes minus_n_inverse_;  // -n^-1 mod 2^52
+    U64x8 n_low_;
+    U64x8 n_high_;
+    U64x8 minus_n_inverse_;  // -n^-1 mod 2^52
 };
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif
-// ---- end of src/number/lanes.hpp ----
+// ---- end of src/number/montgomery_avx512.hpp ----
 
 namespace tricount::detail {
 
@@ -1095,18 +1099,18 @@ struct StagePlan {
     }
 };
 
-#if TRICOUNT_HAS_IFMA_LANES
-namespace lanes {
+#if TRICOUNT_HAS_AVX512_IFMA
+namespace avx512 {
 /// Stage 2's product of giant - baby over the plan's pairs, in vector lanes: each giant against
 /// eight babies at a time, those not paired with it taken as 1. giants[i] is the giant
 /// first_giant() + i, babies[i] the baby of index i, each a residue below bound (n or 2n, at
 /// most 2^64 - 1) in any form; the plan has a multiple of eight babies. Returns eight values
 /// below n whose product is the pairs' times a power of 2^-104, so that its gcd with n, odd and
-/// below 2^64, is theirs. Only where lanes_available().
-[[nodiscard]] TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(
+/// below 2^64, is theirs. Only where available().
+[[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(
     std::uint64_t n, std::uint64_t bound, const StagePlan& plan, const std::uint64_t* giants,
     const std::uint64_t* babies) noexcept;
-}  // namespace lanes
+}  // namespace avx512
 #endif
 
 }  // namespace tricount::detail
@@ -1291,12 +1295,12 @@ template <typename Arithmetic>
 [[nodiscard]] std::uint64_t pairs_product(const Arithmetic& mod, const StagePlan& plan,
                                           const std::uint64_t* giants,
                                           const std::uint64_t* babies) noexcept {
-#if TRICOUNT_HAS_IFMA_LANES
-    if (plan.babies.size() % 8 == 0 && lanes::lanes_available()) {
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (plan.babies.size() % 8 == 0 && avx512::available()) {
         const std::uint64_t n = mod.modulus();
         const std::uint64_t bound = std::is_same_v<Arithmetic, LazyMontgomery> ? 2 * n : n;
         const std::array<std::uint64_t, 8> products =
-            lanes::stage2_products(n, bound, plan, giants, babies);
+            avx512::stage2_products(n, bound, plan, giants, babies);
         return product_of(mod, products, [](std::uint64_t x) { return x; });
     }
 #endif
@@ -1330,9 +1334,9 @@ inline constexpr std::uint16_t small_odd_primes[] = {
     937, 941, 947, 953, 967, 971, 977, 983, 991, 997, 1009, 1013, 1019, 1021,
 };
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 /// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.
-inline constexpr std::uint16_t lane_trial_primes[] = {
+inline constexpr std::uint16_t extended_trial_primes[] = {
     1031, 1033, 1039, 1049, 1051, 1061, 1063, 1069, 1087, 1091, 1093, 1097, 1103, 1109, 1117, 1123,
     1129, 1151, 1153, 1163, 1171, 1181, 1187, 1193, 1201, 1213, 1217, 1223, 1229, 1231, 1237, 1249,
     1259, 1277, 1279, 1283, 1289, 1291, 1297, 1301, 1303, 1307, 1319, 1321, 1327, 1361, 1367, 1373,
@@ -1798,18 +1802,18 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks};
 
-// ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
-inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
+// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
+inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
     2329089562800U,
 };
-inline constexpr std::int16_t ecm_lanes_digits[] = {
+inline constexpr std::int16_t ecm_avx512_digits[] = {
     0, 0, 0, 0, -5, 0, 0, 0, -7, 0, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0, -7, 0, 0, 0,
     -3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
 };
-inline constexpr std::uint8_t ecm_lanes_babies[] = {
+inline constexpr std::uint8_t ecm_avx512_babies[] = {
     1, 7, 11, 13, 17, 19, 23, 29,
 };
-inline constexpr Stage2Pair ecm_lanes_pairs[] = {
+inline constexpr Stage2Pair ecm_avx512_pairs[] = {
     {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
     {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 0},
     {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 6}, {4, 7}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
@@ -1817,10 +1821,10 @@ inline constexpr Stage2Pair ecm_lanes_pairs[] = {
     {7, 6}, {7, 7}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {9, 0}, {9, 1},
     {9, 4}, {9, 5}, {9, 6}, {9, 7}, {10, 0}, {10, 1}, {10, 3}, {10, 6}, {10, 7},
 };
-inline constexpr std::uint64_t ecm_lanes_baby_masks[] = {
+inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
     255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
 };
-inline constexpr StagePlan ecm_lanes_plan = {30, 600, 60, ecm_lanes_multiplier, ecm_lanes_digits, ecm_lanes_babies, ecm_lanes_pairs, ecm_lanes_baby_masks};
+inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
@@ -2077,27 +2081,24 @@ inline constexpr std::uint64_t ecm_max_curves = 200;
 /// curve method.
 [[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
 
-#if TRICOUNT_HAS_IFMA_LANES
-namespace lanes {
-/// Trial division goes on in the lanes up to this, past trial_limit.
-inline constexpr std::uint64_t lane_trial_limit = std::uint64_t{1} << 14U;
-
-/// Trial division by the primes p with trial_limit < p < lane_trial_limit, in the lanes, from
-/// the next-th of them on (counting from 0): the least that divides x, or 0. next then tells
-/// where to go on for x / p (at p, which may divide it again), or is past the last of them.
-/// Only where lanes_available().
-[[nodiscard]] TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x,
-                                                              std::size_t& next) noexcept;
+#if TRICOUNT_HAS_AVX512_IFMA
+namespace avx512 {
+/// Trial division by extended_trial_primes, the primes from trial_limit to extended_trial_limit,
+/// eight at a time, from the next-th of them on (counting from 0): the least that divides x, or
+/// 0. next then tells where to go on for x / p (at p, which may divide it again), or is past the
+/// last of them. Only where available().
+[[nodiscard]] TRICOUNT_AVX512 std::uint64_t trial_division(std::uint64_t x,
+                                                           std::size_t& next) noexcept;
 
 /// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
-/// bounds of ecm_lanes_plan; only where lanes_available().
-[[nodiscard]] TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept;
-/// The batch-th eight curves of ecm_in_lanes() modulo n, odd, above 1 and below 2^50, for the
+/// bounds of ecm_avx512_plan; only where available().
+[[nodiscard]] TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept;
+/// The batch-th eight curves of ecm_small() modulo n, odd, above 1 and below 2^50, for the
 /// tests: each lane's stage 2 product (in [0, n)), whose gcd with n is the product of the
 /// primes of n that curve found; every one n where the family stopped first.
-[[nodiscard]] TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(
+[[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(
     std::uint64_t n, std::uint64_t batch) noexcept;
-}  // namespace lanes
+}  // namespace avx512
 #endif
 
 /// One curve of ecm() taken apart, for the tests: a value for each stage whose gcd with n is
@@ -2384,20 +2385,20 @@ struct Stage1Outcome {
     Point q{};
 };
 
-// The curves go through stage 1 Lanes at a time. It is a chain of doublings, each waiting on
+// The curves go through stage 1 Width at a time. It is a chain of doublings, each waiting on
 // the one before, that leaves the multiplier idle much of the time: a second curve stepping
 // through the same multiplier fills it. The curves of a group share their setups' inversion.
 
 // inverses: those of each setup's denominators() in turn, from index first on.
-template <std::size_t Lanes, typename Arithmetic, std::size_t Size>
-std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
-                                             const std::array<Setup, Lanes>& setups,
+template <std::size_t Width, typename Arithmetic, std::size_t Size>
+std::array<Stage1Outcome, Width> stage1_from(const Arithmetic& mod,
+                                             const std::array<Setup, Width>& setups,
                                              const std::array<std::uint64_t, Size>& inverses,
                                              std::size_t first, const StagePlan& plan) noexcept {
-    std::array<std::array<AffinePoint, 4>, Lanes> affine{};
-    std::array<std::uint64_t, Lanes> two_d{};
-    std::array<Stage1Outcome, Lanes> outcomes{};
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    std::array<std::array<AffinePoint, 4>, Width> affine{};
+    std::array<std::uint64_t, Width> two_d{};
+    std::array<Stage1Outcome, Width> outcomes{};
+    for (std::size_t lane = 0; lane < Width; ++lane) {
         const Setup& setup = setups[lane];
         const std::size_t at = first + lane * Setup::denominator_count;
         outcomes[lane].a24 = mod.mul(setup.a24_numerator, inverses[at]);
@@ -2409,9 +2410,9 @@ std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
             affine[lane][i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
         }
     }
-    const std::array<ExtendedPoint, Lanes> kp =
+    const std::array<ExtendedPoint, Width> kp =
         EdwardsCurve<Arithmetic>(mod).multiply(affine, two_d, plan.digits);
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    for (std::size_t lane = 0; lane < Width; ++lane) {
         // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
         outcomes[lane].q = {mod.add(kp[lane].z, kp[lane].y), mod.sub(kp[lane].z, kp[lane].y)};
     }
@@ -2419,8 +2420,8 @@ std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
 }
 
 // Writes the denominators of setups into values from place on; returns where they end.
-template <std::size_t Lanes, std::size_t Size>
-std::size_t place_denominators(const std::array<Setup, Lanes>& setups,
+template <std::size_t Width, std::size_t Size>
+std::size_t place_denominators(const std::array<Setup, Width>& setups,
                                std::array<std::uint64_t, Size>& values,
                                std::size_t place) noexcept {
     for (const Setup& setup : setups) {
@@ -2434,16 +2435,16 @@ std::size_t place_denominators(const std::array<Setup, Lanes>& setups,
 // The groups of curves one after another. A curve's stage 2 and the next group's setups each
 // end in a modular inversion, some 200 ns of Euclid's divisions, and neither waits on the
 // other: they share one, the next setups' denominators inverted with the group's last Z.
-template <std::size_t Lanes, typename Arithmetic>
+template <std::size_t Width, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
-    std::array<Setup, Lanes> setups{};
+    std::array<Setup, Width> setups{};
     std::uint64_t drawn = 0;
     // Sets up the next group of curves; false once ecm_max_curves are drawn, or when the family
     // is stuck modulo every prime at once.
     const auto draw = [&] {
-        if (drawn + Lanes > ecm_max_curves) {
+        if (drawn + Width > ecm_max_curves) {
             return false;
         }
         for (Setup& setup : setups) {
@@ -2453,13 +2454,13 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             }
             setup = set_up(mod, sigma);
         }
-        drawn += Lanes;
+        drawn += Width;
         return true;
     };
     if (!draw()) {
         return 0;
     }
-    std::array<std::uint64_t, max_stage2_points + Lanes * Setup::denominator_count> inverses;
+    std::array<std::uint64_t, max_stage2_points + Width * Setup::denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
     bool inverted = false;           // whether they are there
     for (;;) {
@@ -2477,8 +2478,8 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
                 continue;
             }
         }
-        const std::array<Stage1Outcome, Lanes> outcomes =
-            stage1_from<Lanes>(mod, setups, inverses, setup_inverses, plan);
+        const std::array<Stage1Outcome, Width> outcomes =
+            stage1_from<Width>(mod, setups, inverses, setup_inverses, plan);
         const bool more = draw();
         inverted = false;
         // Stage 1 alone splits about one large curve in a hundred. Its point is then at infinity
@@ -2487,7 +2488,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         // often enough to keep its gcd. Each curve's stage 2 has its own inversion, so that
         // none is spent on a curve after the one that splits n; the last one's inverts the
         // next setups' denominators too.
-        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        for (std::size_t lane = 0; lane < Width; ++lane) {
             const Stage1Outcome& outcome = outcomes[lane];
             std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
             if (d == 1) {
@@ -2497,7 +2498,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
                 for (std::size_t i = 0; i < count; ++i) {
                     inverses[i] = points[i].z;
                 }
-                const bool with_setups = more && lane + 1 == Lanes;
+                const bool with_setups = more && lane + 1 == Width;
                 const std::size_t total =
                     with_setups ? place_denominators(setups, inverses, count) : count;
                 if (const std::uint64_t shared = invert_all(mod, inverses, total); shared != 0) {
@@ -2528,16 +2529,16 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
 // it. Each setup is inverted alone, so that the trace's setup value is its own curve's; where
 // another curve of the group fails its setup, or the family stops before it, the traced curve
 // takes that lane too.
-template <std::size_t Lanes, typename Arithmetic>
+template <std::size_t Width, typename Arithmetic>
 CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
                     std::uint64_t curve_number) noexcept {
-    const std::size_t lane = curve_number % Lanes;
+    const std::size_t lane = curve_number % Width;
     const std::uint64_t first = curve_number - lane;
     SigmaFamily family(mod);
-    std::array<Setup, Lanes> setups{};
-    std::array<std::uint64_t, Lanes * Setup::denominator_count> inverses{};
-    std::array<bool, Lanes> ready{};
-    for (std::uint64_t i = 0; i < first + Lanes; ++i) {
+    std::array<Setup, Width> setups{};
+    std::array<std::uint64_t, Width * Setup::denominator_count> inverses{};
+    std::array<bool, Width> ready{};
+    for (std::uint64_t i = 0; i < first + Width; ++i) {
         Sigma sigma{};
         if (const std::uint64_t d = family.next(sigma); d != 0) {
             if (i <= curve_number) {
@@ -2556,14 +2557,14 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             }
             continue;
         }
-        const auto at = static_cast<std::size_t>(i - first);  // below Lanes
+        const auto at = static_cast<std::size_t>(i - first);  // below Width
         setups[at] = setup;
         for (std::size_t j = 0; j < own.size(); ++j) {
             inverses[at * Setup::denominator_count + j] = own[j];
         }
         ready[at] = true;
     }
-    for (std::size_t other = 0; other < Lanes; ++other) {
+    for (std::size_t other = 0; other < Width; ++other) {
         if (!ready[other]) {
             setups[other] = setups[lane];
             for (std::size_t j = 0; j < Setup::denominator_count; ++j) {
@@ -2572,7 +2573,7 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             }
         }
     }
-    const Stage1Outcome outcome = stage1_from<Lanes>(mod, setups, inverses, 0, plan)[lane];
+    const Stage1Outcome outcome = stage1_from<Width>(mod, setups, inverses, 0, plan)[lane];
     const Curve<Arithmetic> curve(mod, outcome.a24);
     return {1, mod.from_form(outcome.q.z),
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
@@ -2632,10 +2633,10 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 
 }  // namespace tricount::detail
 
-// ---- src/factor/ecm_lanes.cpp ----
-// The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (lanes.hpp), for the
-// numbers below 2^50 that factorize() gives them: products of two primes of about 21 bits, most
-// often. The curves and their formulas are those of ecm.cpp: Suyama's family, stage 1 on the
+// ---- src/factor/ecm_avx512.cpp ----
+// The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (montgomery_avx512.hpp),
+// for the numbers below 2^50 that factorize() gives them: products of two primes of about 21 bits,
+// most often. The curves and their formulas are those of ecm.cpp: Suyama's family, stage 1 on the
 // twisted Edwards form, stage 2 on Montgomery's. A batch of eight, to half the scalar small
 // curves' B1, takes about the time of one scalar curve, and splits nineteen such numbers in
 // twenty, where a scalar curve splits about one in two.
@@ -2646,9 +2647,9 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 // (scaled by the denominator of d), and stage 2 compares X_g Z_j with X_j Z_g in place of
 // bringing every point to Z = 1.
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
 namespace {
 
@@ -2660,66 +2661,66 @@ static_assert(max_batches * lane_count == ecm_max_curves);
 
 // A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates (X : Y : Z : T), a curve a lane.
 struct EdwardsPoints {
-    Lanes x;
-    Lanes y;
-    Lanes z;
-    Lanes t;
+    U64x8 x;
+    U64x8 y;
+    U64x8 z;
+    U64x8 t;
 };
 
 // A point X : Z of Montgomery's form, a curve a lane.
 struct MontgomeryPoints {
-    Lanes x;
-    Lanes z;
+    U64x8 x;
+    U64x8 z;
 };
 
 // Q of stage 1's table for d = dn / dd, as the addition reads it: (Y - X) dd, (Y + X) dd,
 // 2 dn T and 2 dd Z. The sum comes out scaled by dd Z, which is the same point.
 struct Addend {
-    Lanes y_minus_x;
-    Lanes y_plus_x;
-    Lanes two_d_t;
-    Lanes two_z;
+    U64x8 y_minus_x;
+    U64x8 y_plus_x;
+    U64x8 two_d_t;
+    U64x8 two_z;
 };
 
 // 2P as EdwardsCurve::twice computes it (edwards.hpp), with T when WithT.
 template <bool WithT>
-TRICOUNT_IFMA_INLINE EdwardsPoints twice(const LaneMontgomery& mod,
-                                         const EdwardsPoints& p) noexcept {
-    const Lanes xx = mod.square(p.x);
-    const Lanes yy = mod.square(p.y);
-    const Lanes zz = mod.square(p.z);
-    const Lanes s = mod.add(xx, yy);
-    const Lanes e = mod.sub(mod.square(mod.add(p.x, p.y)), s);
-    const Lanes g = mod.sub(yy, xx);
-    const Lanes minus_f = mod.sub(mod.add(zz, zz), g);
+TRICOUNT_AVX512_INLINE EdwardsPoints twice(const Montgomery52& mod,
+                                           const EdwardsPoints& p) noexcept {
+    const U64x8 xx = mod.square(p.x);
+    const U64x8 yy = mod.square(p.y);
+    const U64x8 zz = mod.square(p.z);
+    const U64x8 s = mod.add(xx, yy);
+    const U64x8 e = mod.sub(mod.square(mod.add(p.x, p.y)), s);
+    const U64x8 g = mod.sub(yy, xx);
+    const U64x8 minus_f = mod.sub(mod.add(zz, zz), g);
     return {mod.mul(e, minus_f), mod.mul(g, s), mod.mul(minus_f, g),
-            WithT ? mod.mul(e, s) : Lanes{}};
+            WithT ? mod.mul(e, s) : U64x8{}};
 }
 
 // P + Q for Q from the table, without T: a doubling follows.
-TRICOUNT_IFMA_INLINE EdwardsPoints plus(const LaneMontgomery& mod, const EdwardsPoints& p,
-                                        const Addend& q) noexcept {
-    const Lanes a = mod.mul(mod.sub(p.y, p.x), q.y_minus_x);
-    const Lanes b = mod.mul(mod.add(p.y, p.x), q.y_plus_x);
-    const Lanes c = mod.mul(p.t, q.two_d_t);
-    const Lanes z = mod.mul(p.z, q.two_z);
-    const Lanes e = mod.sub(b, a);
-    const Lanes f = mod.sub(z, c);
-    const Lanes g = mod.add(z, c);
-    return {mod.mul(e, f), mod.mul(g, mod.add(b, a)), mod.mul(f, g), Lanes{}};
+TRICOUNT_AVX512_INLINE EdwardsPoints plus(const Montgomery52& mod, const EdwardsPoints& p,
+                                          const Addend& q) noexcept {
+    const U64x8 a = mod.mul(mod.sub(p.y, p.x), q.y_minus_x);
+    const U64x8 b = mod.mul(mod.add(p.y, p.x), q.y_plus_x);
+    const U64x8 c = mod.mul(p.t, q.two_d_t);
+    const U64x8 z = mod.mul(p.z, q.two_z);
+    const U64x8 e = mod.sub(b, a);
+    const U64x8 f = mod.sub(z, c);
+    const U64x8 g = mod.add(z, c);
+    return {mod.mul(e, f), mod.mul(g, mod.add(b, a)), mod.mul(f, g), U64x8{}};
 }
 
 // P + Q for P != Q, both with T, by the addition that does not read d (EdwardsCurve::plus_other).
-TRICOUNT_IFMA_INLINE EdwardsPoints plus_other(const LaneMontgomery& mod, const EdwardsPoints& p,
-                                              const EdwardsPoints& q) noexcept {
-    const Lanes a = mod.mul(p.x, q.x);
-    const Lanes b = mod.mul(p.y, q.y);
-    const Lanes c = mod.mul(p.z, q.t);
-    const Lanes d = mod.mul(p.t, q.z);
-    const Lanes e = mod.add(d, c);
-    const Lanes f = mod.sub(mod.add(mod.mul(mod.sub(p.x, p.y), mod.add(q.x, q.y)), b), a);
-    const Lanes g = mod.sub(b, a);
-    const Lanes h = mod.sub(d, c);
+TRICOUNT_AVX512_INLINE EdwardsPoints plus_other(const Montgomery52& mod, const EdwardsPoints& p,
+                                                const EdwardsPoints& q) noexcept {
+    const U64x8 a = mod.mul(p.x, q.x);
+    const U64x8 b = mod.mul(p.y, q.y);
+    const U64x8 c = mod.mul(p.z, q.t);
+    const U64x8 d = mod.mul(p.t, q.z);
+    const U64x8 e = mod.add(d, c);
+    const U64x8 f = mod.sub(mod.add(mod.mul(mod.sub(p.x, p.y), mod.add(q.x, q.y)), b), a);
+    const U64x8 g = mod.sub(b, a);
+    const U64x8 h = mod.sub(d, c);
     return {mod.mul(e, f), mod.mul(g, h), mod.mul(f, g), mod.mul(e, h)};
 }
 
@@ -2727,32 +2728,32 @@ TRICOUNT_IFMA_INLINE EdwardsPoints plus_other(const LaneMontgomery& mod, const E
 // denominator into both coordinates.
 class MontgomeryCurves {
 public:
-    TRICOUNT_IFMA_INLINE MontgomeryCurves(const LaneMontgomery& mod, Lanes a24_numerator,
-                                          Lanes a24_denominator) noexcept
+    TRICOUNT_AVX512_INLINE MontgomeryCurves(const Montgomery52& mod, U64x8 a24_numerator,
+                                            U64x8 a24_denominator) noexcept
         : mod_(mod), numerator_(a24_numerator), denominator_(a24_denominator) {}
 
-    [[nodiscard]] TRICOUNT_IFMA_INLINE MontgomeryPoints
+    [[nodiscard]] TRICOUNT_AVX512_INLINE MontgomeryPoints
     twice(const MontgomeryPoints& p) const noexcept {
-        const Lanes plus2 = mod_.square(mod_.add(p.x, p.z));
-        const Lanes minus2 = mod_.square(mod_.sub(p.x, p.z));
-        const Lanes four_xz = mod_.sub(plus2, minus2);
-        const Lanes scaled_minus2 = mod_.mul(denominator_, minus2);
+        const U64x8 plus2 = mod_.square(mod_.add(p.x, p.z));
+        const U64x8 minus2 = mod_.square(mod_.sub(p.x, p.z));
+        const U64x8 four_xz = mod_.sub(plus2, minus2);
+        const U64x8 scaled_minus2 = mod_.mul(denominator_, minus2);
         return {mod_.mul(scaled_minus2, plus2),
                 mod_.mul(four_xz, mod_.add(scaled_minus2, mod_.mul(numerator_, four_xz)))};
     }
 
     // P + Q from P, Q and P - Q.
-    [[nodiscard]] TRICOUNT_IFMA_INLINE MontgomeryPoints
+    [[nodiscard]] TRICOUNT_AVX512_INLINE MontgomeryPoints
     sum(const MontgomeryPoints& p, const MontgomeryPoints& q,
         const MontgomeryPoints& difference) const noexcept {
-        const Lanes u = mod_.mul(mod_.sub(p.x, p.z), mod_.add(q.x, q.z));
-        const Lanes v = mod_.mul(mod_.add(p.x, p.z), mod_.sub(q.x, q.z));
+        const U64x8 u = mod_.mul(mod_.sub(p.x, p.z), mod_.add(q.x, q.z));
+        const U64x8 v = mod_.mul(mod_.add(p.x, p.z), mod_.sub(q.x, q.z));
         return {mod_.mul(difference.z, mod_.square(mod_.add(u, v))),
                 mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
     }
 
     // kP and (k+1)P, k >= 1; k is a constant of the plan, so its bits branch predictably.
-    [[nodiscard]] TRICOUNT_IFMA_INLINE std::pair<MontgomeryPoints, MontgomeryPoints> ladder(
+    [[nodiscard]] TRICOUNT_AVX512_INLINE std::pair<MontgomeryPoints, MontgomeryPoints> ladder(
         const MontgomeryPoints& p, std::uint64_t k) const noexcept {
         MontgomeryPoints low = p;
         MontgomeryPoints high = twice(p);
@@ -2770,48 +2771,48 @@ public:
     }
 
 private:
-    const LaneMontgomery& mod_;
-    Lanes numerator_;
-    Lanes denominator_;
+    const Montgomery52& mod_;
+    U64x8 numerator_;
+    U64x8 denominator_;
 };
 
 // A batch of curves after their setup: d = d_numerator / d_denominator on the Edwards form,
 // (A + 2) / 4 = d_denominator / (d_numerator + d_denominator) on Montgomery's, and the odd
 // multiples P, 3P, 5P, 7P of the start point.
 struct Curves {
-    Lanes d_numerator;
-    Lanes d_denominator;
+    U64x8 d_numerator;
+    U64x8 d_denominator;
     std::array<EdwardsPoints, 4> odd;
 };
 
 // Suyama's curve for each lane's sigma = a / b, as set_up() in ecm.cpp works it out, with
 // every fraction left as one. The constants are in lane form.
 struct SetupConstants {
-    Lanes four;
-    Lanes five;
-    Lanes sixteen;
-    Lanes one_hundred_28;
+    U64x8 four;
+    U64x8 five;
+    U64x8 sixteen;
+    U64x8 one_hundred_28;
 };
 
-TRICOUNT_IFMA_INLINE Curves set_up(const LaneMontgomery& mod, const SetupConstants& k, Lanes a,
-                                   Lanes b, Lanes root) noexcept {
-    const Lanes aa = mod.square(a);
-    const Lanes bb = mod.square(b);
-    const Lanes u = mod.sub(aa, mod.mul(k.five, bb));
-    const Lanes v = mod.mul(k.four, mod.mul(a, b));
-    const Lanes u3 = mod.mul(mod.square(u), u);
-    const Lanes v3 = mod.mul(mod.square(v), v);
-    const Lanes v_minus_u = mod.sub(v, u);
-    const Lanes a24_numerator =
+TRICOUNT_AVX512_INLINE Curves set_up(const Montgomery52& mod, const SetupConstants& k, U64x8 a,
+                                     U64x8 b, U64x8 root) noexcept {
+    const U64x8 aa = mod.square(a);
+    const U64x8 bb = mod.square(b);
+    const U64x8 u = mod.sub(aa, mod.mul(k.five, bb));
+    const U64x8 v = mod.mul(k.four, mod.mul(a, b));
+    const U64x8 u3 = mod.mul(mod.square(u), u);
+    const U64x8 v3 = mod.mul(mod.square(v), v);
+    const U64x8 v_minus_u = mod.sub(v, u);
+    const U64x8 a24_numerator =
         mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
-    const Lanes a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
-    const Lanes c_numerator = mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
-    const Lanes c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
+    const U64x8 a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
+    const U64x8 c_numerator = mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
+    const U64x8 c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
                                         mod.mul(u3, mod.add(aa, mod.mul(k.five, bb))));
-    const Lanes x_numerator = mod.mul(c_numerator, u3);
-    const Lanes x_denominator = mod.mul(c_denominator, v3);
-    const Lanes y_numerator = mod.sub(u3, v3);
-    const Lanes y_denominator = mod.add(u3, v3);
+    const U64x8 x_numerator = mod.mul(c_numerator, u3);
+    const U64x8 x_denominator = mod.mul(c_denominator, v3);
+    const U64x8 y_numerator = mod.sub(u3, v3);
+    const U64x8 y_denominator = mod.add(u3, v3);
     const EdwardsPoints p = {
         mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
         mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)};
@@ -2827,20 +2828,20 @@ TRICOUNT_IFMA_INLINE Curves set_up(const LaneMontgomery& mod, const SetupConstan
 
 // Stage 1 on the Edwards form, as EdwardsCurve::multiply; the point it reaches on Montgomery's
 // form, u = (1 + y) / (1 - y).
-TRICOUNT_IFMA_INLINE MontgomeryPoints stage1(const LaneMontgomery& mod, const Curves& curves,
-                                             const StagePlan& plan) noexcept {
+TRICOUNT_AVX512_INLINE MontgomeryPoints stage1(const Montgomery52& mod, const Curves& curves,
+                                               const StagePlan& plan) noexcept {
     // For digit j the entry (j + 7) / 2 holds jP; -P = (-X : Y : Z : -T).
     std::array<Addend, 8> table;
-    const Lanes two_dd = mod.add(curves.d_denominator, curves.d_denominator);
-    const Lanes two_dn = mod.add(curves.d_numerator, curves.d_numerator);
+    const U64x8 two_dd = mod.add(curves.d_denominator, curves.d_denominator);
+    const U64x8 two_dn = mod.add(curves.d_numerator, curves.d_numerator);
     for (std::size_t i = 0; i < curves.odd.size(); ++i) {
         const EdwardsPoints& p = curves.odd[i];
-        const Lanes y_minus_x = mod.mul(mod.sub(p.y, p.x), curves.d_denominator);
-        const Lanes y_plus_x = mod.mul(mod.add(p.y, p.x), curves.d_denominator);
-        const Lanes two_d_t = mod.mul(two_dn, p.t);
-        const Lanes two_z = mod.mul(two_dd, p.z);
+        const U64x8 y_minus_x = mod.mul(mod.sub(p.y, p.x), curves.d_denominator);
+        const U64x8 y_plus_x = mod.mul(mod.add(p.y, p.x), curves.d_denominator);
+        const U64x8 two_d_t = mod.mul(two_dn, p.t);
+        const U64x8 two_z = mod.mul(two_dd, p.z);
         table[4 + i] = {y_minus_x, y_plus_x, two_d_t, two_z};
-        table[3 - i] = {y_plus_x, y_minus_x, mod.sub(Lanes{}, two_d_t), two_z};
+        table[3 - i] = {y_plus_x, y_minus_x, mod.sub(U64x8{}, two_d_t), two_z};
     }
     const std::span<const std::int16_t> digits = plan.digits;
     EdwardsPoints q = curves.odd[static_cast<std::size_t>(digits.back() / 2)];
@@ -2858,8 +2859,8 @@ TRICOUNT_IFMA_INLINE MontgomeryPoints stage1(const LaneMontgomery& mod, const Cu
 // Stage 2, as stage2_points() in ecm.cpp walks it: the babies j q and giants g D q by the same
 // progressions, then the product over the plan's pairs of X_g Z_j - X_j Z_g, which vanishes
 // modulo p where g D q = +-j q modulo p.
-TRICOUNT_IFMA_INLINE Lanes stage2(const LaneMontgomery& mod, const MontgomeryCurves& curve,
-                                  const MontgomeryPoints& q, const StagePlan& plan) noexcept {
+TRICOUNT_AVX512_INLINE U64x8 stage2(const Montgomery52& mod, const MontgomeryCurves& curve,
+                                    const MontgomeryPoints& q, const StagePlan& plan) noexcept {
     const std::size_t babies = plan.babies.size();
     const std::size_t first_giant = plan.first_giant();
     const std::size_t giant_count = plan.giant_count();
@@ -2887,7 +2888,7 @@ TRICOUNT_IFMA_INLINE Lanes stage2(const LaneMontgomery& mod, const MontgomeryCur
         }
     }
     // Four running products, as product_of() keeps: each waits on the one before.
-    std::array<Lanes, 4> running = {Lanes{} + 1, Lanes{} + 1, Lanes{} + 1, Lanes{} + 1};
+    std::array<U64x8, 4> running = {U64x8{} + 1, U64x8{} + 1, U64x8{} + 1, U64x8{} + 1};
     std::size_t chain = 0;
     for (const Stage2Pair pair : plan.pairs) {
         const MontgomeryPoints& g = giant_points[pair.giant - first_giant];
@@ -2901,7 +2902,7 @@ TRICOUNT_IFMA_INLINE Lanes stage2(const LaneMontgomery& mod, const MontgomeryCur
 // The curves of Suyama's family, eight a batch, with what their stage 2 needs modulo n.
 class Batches {
 public:
-    TRICOUNT_IFMA_INLINE explicit Batches(std::uint64_t n) noexcept
+    TRICOUNT_AVX512_INLINE explicit Batches(std::uint64_t n) noexcept
         : scalar_(n),
           mod_(n, inverse_mod_2_64(n)),
           // x 2^64 mod n, the scalar form, times 2^40 over 2^52 is x 2^52 mod n, the lanes'.
@@ -2913,10 +2914,11 @@ public:
     /// The next batch's stage 2 products, a lane each, whose gcd with n is the product of the
     /// primes of n that curve found; false, with nothing written, once the family is stuck
     /// modulo every prime at once (as ecm() stops).
-    [[nodiscard]] TRICOUNT_IFMA_INLINE bool next(const StagePlan& plan, Lanes& products) noexcept {
-        Lanes a{};
-        Lanes b{};
-        Lanes root{};
+    [[nodiscard]] TRICOUNT_AVX512_INLINE bool next(const StagePlan& plan,
+                                                   U64x8& products) noexcept {
+        U64x8 a{};
+        U64x8 b{};
+        U64x8 root{};
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             Sigma sigma{};
             if (family_.next(sigma) != 0) {
@@ -2938,23 +2940,23 @@ public:
     }
 
 private:
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes in_lanes(std::uint64_t scalar_form) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 in_lanes(std::uint64_t scalar_form) const noexcept {
         return mod_.mul(splat(scalar_form), to_lanes_);
     }
 
     LazyMontgomery scalar_;
-    LaneMontgomery mod_;
-    Lanes to_lanes_;
+    Montgomery52 mod_;
+    U64x8 to_lanes_;
     SetupConstants constants_;
     SigmaFamily<LazyMontgomery> family_;
 };
 
 }  // namespace
 
-TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept {
+TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
     Batches batches(n);
-    Lanes products{};
-    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
+    U64x8 products{};
+    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_avx512_plan, products);
          ++batch) {
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {
@@ -2965,13 +2967,13 @@ TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept {
     return 0;
 }
 
-TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(std::uint64_t n,
-                                                           std::uint64_t batch) noexcept {
+TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
+                                                             std::uint64_t batch) noexcept {
     Batches batches(n);
-    Lanes products{};
+    U64x8 products{};
     std::array<std::uint64_t, 8> trace{};
     for (std::uint64_t i = 0; i <= batch; ++i) {
-        if (!batches.next(ecm_lanes_plan, products)) {
+        if (!batches.next(ecm_avx512_plan, products)) {
             trace.fill(n);
             return trace;
         }
@@ -2982,7 +2984,7 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(std::uint64_t n,
     return trace;
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif
 
@@ -3090,6 +3092,9 @@ struct TrialDivisor {
 /// Trial division runs over the odd primes below this.
 inline constexpr std::uint64_t trial_limit = 1024;
 
+/// Where the vector code makes it cheap, trial division goes on past trial_limit to this.
+inline constexpr std::uint64_t extended_trial_limit = std::uint64_t{1} << 14U;
+
 /// The odd primes below trial_limit, ascending.
 inline constexpr auto trial_divisors = [] {
     std::array<TrialDivisor, std::size(small_odd_primes)> divisors{};
@@ -3118,29 +3123,29 @@ constexpr std::size_t trial_block = 9;
 constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 
 // A composite piece still to split, and what is known of it: trial division in the lanes
-// has ruled out its primes below the lane_trial_next-th past trial_limit; Pollard's p - 1 at
+// has ruled out its primes below the extended_trial_next-th past trial_limit; Pollard's p - 1 at
 // the reaches below pm1_from found none of its primes, and those from pm1_below on find all of
 // them together, so that only a reach in between can split it.
 struct Piece {
     static constexpr int no_reach = static_cast<int>(PMinus1Reach::large) + 1;
 
     std::uint64_t x;
-    std::size_t lane_trial_next = 0;
+    std::size_t extended_trial_next = 0;
     int pm1_from = 0;
     int pm1_below = no_reach;
 };
 
 // Whether piece.x is prime by what trial division showed: a composite below trial_limit^2
-// has a prime factor below trial_limit, and one below lane_trial_limit^2 a prime factor below
-// lane_trial_limit, which the lanes' trial division rules out once run to its end on piece.x
+// has a prime factor below trial_limit, and one below extended_trial_limit^2 a prime factor below
+// extended_trial_limit, which the lanes' trial division rules out once run to its end on piece.x
 // or on a multiple of it.
 bool proved_prime_by_trial(const Piece& piece) noexcept {
     if (piece.x < trial_proves_prime_below) {
         return true;
     }
-#if TRICOUNT_HAS_IFMA_LANES
-    return piece.lane_trial_next == std::size(lane_trial_primes) &&
-           piece.x < lanes::lane_trial_limit * lanes::lane_trial_limit;
+#if TRICOUNT_HAS_AVX512_IFMA
+    return piece.extended_trial_next == std::size(extended_trial_primes) &&
+           piece.x < extended_trial_limit * extended_trial_limit;
 #else
     return false;
 #endif
@@ -3151,19 +3156,19 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
-#if TRICOUNT_HAS_IFMA_LANES
-static_assert(small_curves_below <= lanes::LaneMontgomery::limit,
+#if TRICOUNT_HAS_AVX512_IFMA
+static_assert(small_curves_below <= avx512::Montgomery52::limit,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
 // Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
 // 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
 // misses one in six.
-std::uint64_t lane_trial_division(Piece& piece, FactorizeWork& work) noexcept {
-#if TRICOUNT_HAS_IFMA_LANES
-    if (lanes::lanes_available() && piece.lane_trial_next != std::size(lane_trial_primes)) {
-        ++work.lane_scans;
-        return lanes::lane_trial_division(piece.x, piece.lane_trial_next);
+std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (avx512::available() && piece.extended_trial_next != std::size(extended_trial_primes)) {
+        ++work.extended_trial_scans;
+        return avx512::trial_division(piece.x, piece.extended_trial_next);
     }
 #endif
     static_cast<void>(piece);
@@ -3175,9 +3180,9 @@ std::uint64_t lane_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 // the products of two 21-bit primes in about three fifths of the time the scalar curves take.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
-#if TRICOUNT_HAS_IFMA_LANES
-    if (lanes::lanes_available()) {
-        return lanes::ecm_in_lanes(x);
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (avx512::available()) {
+        return avx512::ecm_small(x);
     }
 #endif
     return ecm(x, EcmReach::small);
@@ -3224,7 +3229,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
         ++work.rho;
         return pollard_brent(x);
     };
-    std::uint64_t d = lane_trial_division(piece, work);
+    std::uint64_t d = extended_trial_division(piece, work);
     divisor = piece;
     if (d != 0) {
         return d;
@@ -3961,17 +3966,17 @@ std::uint64_t pollard_brent(std::uint64_t n) noexcept {
 
 }  // namespace tricount::detail
 
-// ---- src/factor/stage2_lanes.cpp ----
-// Stage 2's comparisons multiplied in vector lanes (lanes.hpp), in two 52-bit words a residue
-// for any 64-bit modulus. Gathering each pair's giant and baby into the lanes would cost more
-// than the scalar products it spares; instead each giant meets eight consecutive babies at a
-// time, and the lanes of babies it is not paired with multiply by 1. A product of two words
-// takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about three babies
-// in four are paired, so the lanes take some two thirds of the scalar time.
+// ---- src/factor/stage2_avx512.cpp ----
+// Stage 2's comparisons multiplied in the lanes of AVX-512 IFMA (montgomery_avx512.hpp), in two
+// 52-bit words a residue for any 64-bit modulus. Gathering each pair's giant and baby into the
+// lanes would cost more than the scalar products it spares; instead each giant meets eight
+// consecutive babies at a time, and the lanes of babies it is not paired with multiply by 1. A
+// product of two words takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about
+// three babies in four are paired, so the lanes take some two thirds of the scalar time.
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
 namespace {
 
@@ -3980,32 +3985,32 @@ constexpr std::size_t chains = 8;
 
 }  // namespace
 
-TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std::uint64_t bound,
-                                                           const StagePlan& plan,
-                                                           const std::uint64_t* giants,
-                                                           const std::uint64_t* babies) noexcept {
-    const WideLaneMontgomery mod(n, inverse_mod_2_64(n));
-    const Lanes lane_bit = {1, 2, 4, 8, 16, 32, 64, 128};
-    const Lanes one = splat(1);
-    const Lanes bounds = splat(bound);
-    std::array<WideLanes, chains> running;
-    running.fill({one, Lanes{}});
+TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std::uint64_t bound,
+                                                             const StagePlan& plan,
+                                                             const std::uint64_t* giants,
+                                                             const std::uint64_t* babies) noexcept {
+    const Montgomery104 mod(n, inverse_mod_2_64(n));
+    const U64x8 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128};
+    const U64x8 one = splat(1);
+    const U64x8 bounds = splat(bound);
+    std::array<TwoWords, chains> running;
+    running.fill({one, U64x8{}});
     std::size_t chain = 0;
     const std::size_t giant_count = plan.giant_count();
     for (std::size_t g = 0; g < giant_count; ++g) {
-        const Lanes giant = splat(giants[g]);
+        const U64x8 giant = splat(giants[g]);
         for (std::size_t first = 0; first < plan.babies.size(); first += 8) {
             const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;
             if (paired == 0) {
                 continue;  // the same for every number: a branch the predictor learns
             }
-            const Lanes baby = load(babies + first);
+            const U64x8 baby = load(babies + first);
             // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
-            Lanes difference = giant - baby;
+            U64x8 difference = giant - baby;
             difference += bounds & less_than(giant, baby);
-            const Lanes in_pair = nonzero(splat(paired) & lane_bit);
+            const U64x8 in_pair = nonzero(splat(paired) & lane_bit);
             difference = (difference & in_pair) | (one & ~in_pair);
-            running[chain] = mod.mul(running[chain], WideLaneMontgomery::split(difference));
+            running[chain] = mod.mul(running[chain], Montgomery104::split(difference));
             chain = (chain + 1) % chains;
         }
     }
@@ -4028,29 +4033,29 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
     return products;
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif
 
-// ---- src/factor/trial_division_lanes.cpp ----
+// ---- src/factor/trial_division_avx512.cpp ----
 // Trial division past trial_limit, by the primes from 2^10 to 2^14, eight at a time in vector
-// lanes (lanes.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as TrialDivisor does, on
-// AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them, where p - 1 and
-// the curves take thousands to find such a prime.
+// lanes of AVX-512 (montgomery_avx512.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as
+// TrialDivisor does, on AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them,
+// where p - 1 and the curves take thousands to find such a prime.
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
 namespace {
 
 // Four vectors of divisors a test of the lanes: one branch, well predicted, for 32 primes.
 constexpr std::size_t block = 32;
 
-constexpr std::size_t prime_count = std::size(lane_trial_primes);
+constexpr std::size_t prime_count = std::size(extended_trial_primes);
 static_assert(prime_count % block == 0, "whole blocks: 1,728 primes from 2^10 to 2^14");
-static_assert(lane_trial_primes[0] > trial_limit &&
-              lane_trial_primes[prime_count - 1] < lane_trial_limit);
+static_assert(extended_trial_primes[0] > trial_limit &&
+              extended_trial_primes[prime_count - 1] < extended_trial_limit);
 
 // The divisors as the lanes load them: the inverses, eight a vector, and their bounds.
 struct Divisors {
@@ -4061,7 +4066,7 @@ struct Divisors {
 constexpr Divisors divisors = [] {
     Divisors result{};
     for (std::size_t i = 0; i < prime_count; ++i) {
-        const TrialDivisor divisor = TrialDivisor::of(lane_trial_primes[i]);
+        const TrialDivisor divisor = TrialDivisor::of(extended_trial_primes[i]);
         result.inverse[i] = divisor.inverse;
         result.max_quotient[i] = divisor.max_quotient;
     }
@@ -4070,12 +4075,12 @@ constexpr Divisors divisors = [] {
 
 }  // namespace
 
-TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x, std::size_t& next) noexcept {
-    const Lanes xs = splat(x);
+TRICOUNT_AVX512 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    const U64x8 xs = splat(x);
     for (std::size_t first = next - next % block; first < prime_count; first += block) {
         const std::uint64_t* const inverse = &divisors.inverse[first];
         const std::uint64_t* const max_quotient = &divisors.max_quotient[first];
-        Lanes divides{};
+        U64x8 divides{};
         for (std::size_t i = 0; i < block; i += 8) {
             divides |= at_most(xs * load(inverse + i), load(max_quotient + i));
         }
@@ -4093,7 +4098,7 @@ TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x, std::size_t& ne
     return 0;
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif
 

@@ -12,8 +12,8 @@
 #include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
-#include "number/lanes.hpp"
 #include "number/montgomery.hpp"
+#include "number/montgomery_avx512.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -141,13 +141,13 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
     }
 }
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 // The lanes draw the same curves in the same order, eight a batch; stage 2's product takes in
 // what stage 1 found, so a lane's product vanishes modulo p exactly when either stage reaches
 // the order of its start point. The scalar code finds the same on the same curve to the same
 // bounds.
-TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
-    if (!lanes::lanes_available()) {
+TEST(Avx512Ecm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
+    if (!avx512::available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
     std::array<int, 4> seen{};
@@ -155,10 +155,10 @@ TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes
     for (int prime = 0; prime < 12; ++prime) {
         const std::uint64_t p = oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
         for (std::uint64_t batch = 0; batch < 2; ++batch) {
-            const std::array<std::uint64_t, 8> trace = lanes::ecm_lanes_trace(p, batch);
+            const std::array<std::uint64_t, 8> trace = avx512::ecm_small_trace(p, batch);
             for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
                 const std::uint64_t curve_number = 8 * batch + lane;
-                const CurveTrace scalar = ecm_curve_trace(p, ecm_lanes_plan, curve_number);
+                const CurveTrace scalar = ecm_curve_trace(p, ecm_avx512_plan, curve_number);
                 const auto where = ::testing::Message()
                                    << "p = " << p << ", curve " << curve_number;
                 if (scalar.setup != 1) {
@@ -172,7 +172,7 @@ TEST(EcmInLanes, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes
                 ASSERT_TRUE(start.has_value()) << where;
                 const std::uint64_t order = oracle::point_order(start->curve, start->point,
                                                                 oracle::point_count(start->curve));
-                const Reached how = reached(order, ecm_lanes_plan);
+                const Reached how = reached(order, ecm_avx512_plan);
                 ++seen[static_cast<std::size_t>(how)];
                 if (how != Reached::either) {
                     EXPECT_EQ(trace[lane] == 0, how != Reached::never)

@@ -71,17 +71,19 @@ INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::har
 struct Road {
     std::string shows;
     std::uint64_t m;
-    FactorizeWork lanes;  // with the lanes' trial division
+    FactorizeWork vector;  // with the vector code's trial division to 2^14
     FactorizeWork scalar;
 
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.shows; }
 };
 
 // The large reach of p - 1 goes on from the small one's stage 1 wherever both run on a piece.
-FactorizeWork work(unsigned primality_tests, unsigned lane_scans, std::array<unsigned, 3> p_minus_1,
-                   unsigned small_curves, unsigned large_curves, unsigned rho) {
+FactorizeWork work(unsigned primality_tests, unsigned extended_trial_scans,
+                   std::array<unsigned, 3> p_minus_1, unsigned small_curves, unsigned large_curves,
+                   unsigned rho) {
     const unsigned resumed = p_minus_1[0] != 0 && p_minus_1[2] != 0 ? 1 : 0;
-    return {primality_tests, lane_scans, p_minus_1, resumed, small_curves, large_curves, rho};
+    return {primality_tests, extended_trial_scans, p_minus_1, resumed,
+            small_curves,    large_curves,         rho};
 }
 
 const std::vector<Road> roads_by_kind = {
@@ -128,9 +130,9 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
         const Factorization factors = factorize(GetParam().m, done);
         ASSERT_NE(factors.size(), 0U);
         const FactorizeWork& expected =
-            road == roads::Road::lanes ? GetParam().lanes : GetParam().scalar;
+            road == roads::Road::vector ? GetParam().vector : GetParam().scalar;
         EXPECT_EQ(done.primality_tests, expected.primality_tests) << roads::name(road);
-        EXPECT_EQ(done.lane_scans, expected.lane_scans) << roads::name(road);
+        EXPECT_EQ(done.extended_trial_scans, expected.extended_trial_scans) << roads::name(road);
         EXPECT_EQ(done.p_minus_1, expected.p_minus_1) << roads::name(road);
         EXPECT_EQ(done.p_minus_1_resumed, expected.p_minus_1_resumed) << roads::name(road);
         EXPECT_EQ(done.small_curves, expected.small_curves) << roads::name(road);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "number/arithmetic.hpp"
-#include "number/lanes.hpp"
+#include "number/montgomery_avx512.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -90,7 +90,7 @@ TEST(LazyMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe62) {
     }
 }
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 using LaneValues = std::array<std::uint64_t, 8>;
 
 struct LaneResults {
@@ -99,15 +99,15 @@ struct LaneResults {
     LaneValues difference;
 };
 
-TRICOUNT_IFMA_INLINE lanes::Lanes to_lanes(const LaneValues& values) {
-    lanes::Lanes lanes{};
+TRICOUNT_AVX512_INLINE avx512::U64x8 to_lanes(const LaneValues& values) {
+    avx512::U64x8 lanes{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         lanes[i] = values[i];
     }
     return lanes;
 }
 
-TRICOUNT_IFMA_INLINE LaneValues from_lanes(lanes::Lanes lanes) {
+TRICOUNT_AVX512_INLINE LaneValues from_lanes(avx512::U64x8 lanes) {
     LaneValues values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = lanes[i];
@@ -115,24 +115,24 @@ TRICOUNT_IFMA_INLINE LaneValues from_lanes(lanes::Lanes lanes) {
     return values;
 }
 
-TRICOUNT_IFMA LaneResults lane_arithmetic(std::uint64_t n, const LaneValues& a,
-                                          const LaneValues& b) {
-    const lanes::LaneMontgomery mod(n, inverse_mod_2_64(n));
-    const lanes::Lanes x = to_lanes(a);
-    const lanes::Lanes y = to_lanes(b);
+TRICOUNT_AVX512 LaneResults lane_arithmetic(std::uint64_t n, const LaneValues& a,
+                                            const LaneValues& b) {
+    const avx512::Montgomery52 mod(n, inverse_mod_2_64(n));
+    const avx512::U64x8 x = to_lanes(a);
+    const avx512::U64x8 y = to_lanes(b);
     return {from_lanes(mod.mul(x, y)), from_lanes(mod.add(x, y)), from_lanes(mod.sub(x, y))};
 }
 
 // Each lane on its own operands anywhere in [0, 2n), results in [0, 2n): the product is
 // a b / 2^52, the sum and difference a + b and a - b, all modulo n.
-TEST(LaneMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe50) {
-    if (!lanes::lanes_available()) {
+TEST(Montgomery52, ArithmeticMatchesPlainRemaindersBelowTwoToThe50) {
+    if (!avx512::available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
     std::vector<std::uint64_t> moduli = {
         3, 5, 1023, (1ULL << 50U) - 1, (1ULL << 50U) - 3, (1ULL << 49U) + 1};
     for (const std::uint64_t n : odd_moduli()) {
-        if (n < lanes::LaneMontgomery::limit) {
+        if (n < avx512::Montgomery52::limit) {
             moduli.push_back(n);
         }
     }
@@ -167,17 +167,17 @@ TEST(LaneMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe50) {
 
 // Two words a residue, any odd n below 2^64: the product a b / 2^104 modulo n, below
 // n + 2^28, for operands below 2^66.
-TRICOUNT_IFMA LaneValues wide_lane_products(std::uint64_t n, const LaneValues& a,
-                                            const LaneValues& b, LaneValues& high_words) {
-    const lanes::WideLaneMontgomery mod(n, inverse_mod_2_64(n));
-    const lanes::WideLanes product = mod.mul(lanes::WideLaneMontgomery::split(to_lanes(a)),
-                                             lanes::WideLaneMontgomery::split(to_lanes(b)));
+TRICOUNT_AVX512 LaneValues wide_lane_products(std::uint64_t n, const LaneValues& a,
+                                              const LaneValues& b, LaneValues& high_words) {
+    const avx512::Montgomery104 mod(n, inverse_mod_2_64(n));
+    const avx512::TwoWords product = mod.mul(avx512::Montgomery104::split(to_lanes(a)),
+                                             avx512::Montgomery104::split(to_lanes(b)));
     high_words = from_lanes(product.high);
     return from_lanes(product.low);
 }
 
-TEST(WideLaneMontgomery, ProductsMatchPlainRemaindersBelowTwoToThe64) {
-    if (!lanes::lanes_available()) {
+TEST(Montgomery104, ProductsMatchPlainRemaindersBelowTwoToThe64) {
+    if (!avx512::available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
     for (const std::uint64_t n : odd_moduli()) {

@@ -1,7 +1,7 @@
-// The two roads through the factorizer: the vector lanes, where the processor has them, and the
-// scalar code that every other processor runs. Every test binary runs once as the processor
-// chooses and once with the lanes switched off (test_main.cpp's --road=scalar), and the tests that
-// hold the two roads to each other take each road this run allows in turn.
+// The two roads through the factorizer: the vector code, where the processor has it (AVX-512
+// IFMA), and the scalar code that every other processor runs. Every unit test runs once as the
+// processor chooses and once with the vector code switched off (--road=scalar, test_main.cpp),
+// and the tests that hold the two roads to each other take each road this run allows in turn.
 #pragma once
 
 #include <string>
@@ -9,13 +9,13 @@
 
 namespace tricount::roads {
 
-enum class Road { lanes, scalar };
+enum class Road { vector, scalar };
 
-/// The roads this run can take: the lanes where the processor has them and the run has not
-/// switched them off, and the scalar code always.
+/// The roads this run can take: the vector code where the processor has it and the run has not
+/// switched it off, and the scalar code always.
 [[nodiscard]] std::vector<Road> available();
 
-/// "lanes" or "scalar", for messages.
+/// "vector" or "scalar", for messages.
 [[nodiscard]] std::string name(Road road);
 
 /// Takes road for its lifetime, then the one before. Only roads that available() gives.
@@ -27,7 +27,7 @@ public:
     OnRoad& operator=(const OnRoad&) = delete;
 
 private:
-    bool lanes_before_;
+    bool vector_before_;
 };
 
 }  // namespace tricount::roads

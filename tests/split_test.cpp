@@ -83,15 +83,15 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
     }
 }
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 // Taken up again from where each find leaves it, the lanes' trial division must give every
 // prime between 2^10 and 2^14 of x, with its multiplicity, in order, and nothing else.
-TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
-    if (!lanes::lanes_available()) {
+TEST(Avx512TrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
+    if (!avx512::available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
     std::vector<std::uint64_t> range_primes;
-    for (std::uint64_t p = 1025; p < lanes::lane_trial_limit; p += 2) {
+    for (std::uint64_t p = 1025; p < extended_trial_limit; p += 2) {
         if (oracle::is_prime_by_trial(p)) {
             range_primes.push_back(p);
         }
@@ -135,7 +135,7 @@ TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
         std::vector<std::uint64_t> found;
         rest = number;
         std::size_t next = 0;
-        for (std::uint64_t p = 0; (p = lanes::lane_trial_division(rest, next)) != 0;) {
+        for (std::uint64_t p = 0; (p = avx512::trial_division(rest, next)) != 0;) {
             ASSERT_EQ(rest % p, 0U) << number;
             ASSERT_LE(found.size(), 64U) << number;
             found.push_back(p);
@@ -151,20 +151,20 @@ TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
 // and after the prime before it in the range, going on from where that one was found. The scan
 // gives it and where it stands, as the scalar code's divisibility test finds it going through
 // the same table; then it runs to its end.
-TEST(LaneTrialDivision, FindsEachPrimeOfTheRange) {
-    if (!lanes::lanes_available()) {
+TEST(Avx512TrialDivision, FindsEachPrimeOfTheRange) {
+    if (!avx512::available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
     std::vector<std::uint64_t> range_primes;
-    for (std::uint64_t p = 1025; p < lanes::lane_trial_limit; p += 2) {
+    for (std::uint64_t p = 1025; p < extended_trial_limit; p += 2) {
         if (oracle::is_prime_by_trial(p)) {
             range_primes.push_back(p);
         }
     }
     // The scalar code's test, prime by prime through the lanes' own table, from next on.
     const auto scalar_scan = [](std::uint64_t x, std::size_t next) {
-        for (; next < std::size(lane_trial_primes); ++next) {
-            if (TrialDivisor::of(lane_trial_primes[next]).divides(x)) {
+        for (; next < std::size(extended_trial_primes); ++next) {
+            if (TrialDivisor::of(extended_trial_primes[next]).divides(x)) {
                 return next;
             }
         }
@@ -174,11 +174,11 @@ TEST(LaneTrialDivision, FindsEachPrimeOfTheRange) {
         std::size_t next = 0;
         for (const std::size_t index : indexes) {
             EXPECT_EQ(scalar_scan(x, next), index) << x;
-            ASSERT_EQ(lanes::lane_trial_division(x, next), range_primes[index]) << x;
+            ASSERT_EQ(avx512::trial_division(x, next), range_primes[index]) << x;
             EXPECT_EQ(next, index) << x;
             x /= range_primes[index];
         }
-        EXPECT_EQ(lanes::lane_trial_division(x, next), 0U) << x;
+        EXPECT_EQ(avx512::trial_division(x, next), 0U) << x;
         EXPECT_EQ(next, range_primes.size()) << x;
     };
     for (std::size_t i = 0; i < range_primes.size(); ++i) {
@@ -191,8 +191,8 @@ TEST(LaneTrialDivision, FindsEachPrimeOfTheRange) {
     }
 }
 
-TEST(EcmInLanes, SplitsProductsOfPrimesUpToAbout24Bits) {
-    if (!lanes::lanes_available()) {
+TEST(Avx512Ecm, SplitsProductsOfPrimesUpToAbout24Bits) {
+    if (!avx512::available()) {
         GTEST_SKIP() << "this processor has no AVX-512 IFMA";
     }
     std::vector<std::uint64_t> composites = semiprimes(37, 14, 24, 200);
@@ -204,7 +204,7 @@ TEST(EcmInLanes, SplitsProductsOfPrimesUpToAbout24Bits) {
     }
     for (const std::uint64_t n : composites) {
         ASSERT_LT(n, std::uint64_t{1} << 50U);
-        expect_proper_divisor(lanes::ecm_in_lanes(n), n);
+        expect_proper_divisor(avx512::ecm_small(n), n);
     }
 }
 #endif

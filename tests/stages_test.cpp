@@ -13,6 +13,7 @@
 
 #include "factor/plans.hpp"
 #include "factor/split.hpp"
+#include "factor/trial_division.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -24,7 +25,7 @@ std::vector<const StagePlan*> plans() {
             &p_minus_1_plan(PMinus1Reach::medium),
             &p_minus_1_plan(PMinus1Reach::large),
             &ecm_plan(EcmReach::small),
-            &ecm_lanes_plan,
+            &ecm_avx512_plan,
             &ecm_plan(EcmReach::large)};
 }
 
@@ -39,17 +40,17 @@ TEST(Stages, SmallOddPrimesAreThoseBelowTwoToThe10) {
               expected);
 }
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 TEST(Stages, LaneTrialPrimesAreThoseFromTwoToThe10ToTwoToThe14) {
     std::vector<std::uint64_t> expected;
-    for (std::uint64_t p = 1024; p < lanes::lane_trial_limit; ++p) {
+    for (std::uint64_t p = 1024; p < extended_trial_limit; ++p) {
         if (oracle::is_prime_by_trial(p)) {
             expected.push_back(p);
         }
     }
-    EXPECT_EQ(
-        std::vector<std::uint64_t>(std::begin(lane_trial_primes), std::end(lane_trial_primes)),
-        expected);
+    EXPECT_EQ(std::vector<std::uint64_t>(std::begin(extended_trial_primes),
+                                         std::end(extended_trial_primes)),
+              expected);
 }
 #endif
 

@@ -1,5 +1,5 @@
-// The tests' main: GoogleTest's, and --road=scalar, which switches the vector lanes off for
-// the whole run, so that one binary tests the scalar code on a processor that has the lanes.
+// The tests' main: GoogleTest's, and --road=scalar, which switches the vector code off for the
+// whole run, so that one binary tests the scalar code on a processor that has the vector code.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,28 +13,28 @@
 namespace tricount::roads {
 
 std::vector<Road> available() {
-#if TRICOUNT_HAS_IFMA_LANES
-    if (detail::lanes::lanes_available()) {
-        return {Road::lanes, Road::scalar};
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (detail::avx512::available()) {
+        return {Road::vector, Road::scalar};
     }
 #endif
     return {Road::scalar};
 }
 
-std::string name(Road road) { return road == Road::lanes ? "lanes" : "scalar"; }
+std::string name(Road road) { return road == Road::vector ? "vector" : "scalar"; }
 
-#if TRICOUNT_HAS_IFMA_LANES
-OnRoad::OnRoad(Road road) : lanes_before_(detail::lanes::lanes_available()) {
-    if (road == Road::lanes && !lanes_before_) {
-        ADD_FAILURE() << "the lanes are not available on this run";
+#if TRICOUNT_HAS_AVX512_IFMA
+OnRoad::OnRoad(Road road) : vector_before_(detail::avx512::available()) {
+    if (road == Road::vector && !vector_before_) {
+        ADD_FAILURE() << "the vector code is not available on this run";
     }
-    detail::lanes::switch_lanes(road == Road::lanes && lanes_before_);
+    detail::switch_vector_code(road == Road::vector && vector_before_);
 }
-OnRoad::~OnRoad() { detail::lanes::switch_lanes(lanes_before_); }
+OnRoad::~OnRoad() { detail::switch_vector_code(vector_before_); }
 #else
-OnRoad::OnRoad(Road road) : lanes_before_(false) {
-    if (road == Road::lanes) {
-        ADD_FAILURE() << "this build has no lanes";
+OnRoad::OnRoad(Road road) : vector_before_(false) {
+    if (road == Road::vector) {
+        ADD_FAILURE() << "this build has no vector code";
     }
 }
 OnRoad::~OnRoad() = default;
@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
     if (scalar) {
-        tricount::detail::lanes::switch_lanes(false);
+        tricount::detail::switch_vector_code(false);
     }
 #endif
     std::printf("road: %s\n", scalar || tricount::roads::available().size() == 1
                                   ? "scalar"
-                                  : "lanes, where a test asks for them");
+                                  : "vector, where a test asks for it");
     return RUN_ALL_TESTS();
 }

@@ -192,7 +192,7 @@ std::string tables() {
          "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
         {"ecm_small", 60, 1500, 120, true,
          "for 21-bit factors: B1 = 60 costs half of B1 = 200 there"},
-        {"ecm_lanes", 30, 600, 60, true,
+        {"ecm_avx512", 30, 600, 60, true,
          "for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 "
          "products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 "
          "6%, and B2 = 900 3%"},
@@ -219,9 +219,9 @@ std::string tables() {
 
     // Only the vector lanes read these: the one-file build, which leaves the lanes out, never
     // compiles them.
-    out << "#if TRICOUNT_HAS_IFMA_LANES\n"
+    out << "#if TRICOUNT_HAS_AVX512_IFMA\n"
            "/// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.\n"
-           "inline constexpr std::uint16_t lane_trial_primes[] = {\n";
+           "inline constexpr std::uint16_t extended_trial_primes[] = {\n";
     write_list(out, primes_between(1U << 10U, 1U << 14U),
                [](std::ostream& o, unsigned p) { o << p; });
     out << "};\n"

@@ -286,20 +286,20 @@ struct Stage1Outcome {
     Point q{};
 };
 
-// The curves go through stage 1 Lanes at a time. It is a chain of doublings, each waiting on
+// The curves go through stage 1 Width at a time. It is a chain of doublings, each waiting on
 // the one before, that leaves the multiplier idle much of the time: a second curve stepping
 // through the same multiplier fills it. The curves of a group share their setups' inversion.
 
 // inverses: those of each setup's denominators() in turn, from index first on.
-template <std::size_t Lanes, typename Arithmetic, std::size_t Size>
-std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
-                                             const std::array<Setup, Lanes>& setups,
+template <std::size_t Width, typename Arithmetic, std::size_t Size>
+std::array<Stage1Outcome, Width> stage1_from(const Arithmetic& mod,
+                                             const std::array<Setup, Width>& setups,
                                              const std::array<std::uint64_t, Size>& inverses,
                                              std::size_t first, const StagePlan& plan) noexcept {
-    std::array<std::array<AffinePoint, 4>, Lanes> affine{};
-    std::array<std::uint64_t, Lanes> two_d{};
-    std::array<Stage1Outcome, Lanes> outcomes{};
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    std::array<std::array<AffinePoint, 4>, Width> affine{};
+    std::array<std::uint64_t, Width> two_d{};
+    std::array<Stage1Outcome, Width> outcomes{};
+    for (std::size_t lane = 0; lane < Width; ++lane) {
         const Setup& setup = setups[lane];
         const std::size_t at = first + lane * Setup::denominator_count;
         outcomes[lane].a24 = mod.mul(setup.a24_numerator, inverses[at]);
@@ -311,9 +311,9 @@ std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
             affine[lane][i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
         }
     }
-    const std::array<ExtendedPoint, Lanes> kp =
+    const std::array<ExtendedPoint, Width> kp =
         EdwardsCurve<Arithmetic>(mod).multiply(affine, two_d, plan.digits);
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    for (std::size_t lane = 0; lane < Width; ++lane) {
         // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
         outcomes[lane].q = {mod.add(kp[lane].z, kp[lane].y), mod.sub(kp[lane].z, kp[lane].y)};
     }
@@ -321,8 +321,8 @@ std::array<Stage1Outcome, Lanes> stage1_from(const Arithmetic& mod,
 }
 
 // Writes the denominators of setups into values from place on; returns where they end.
-template <std::size_t Lanes, std::size_t Size>
-std::size_t place_denominators(const std::array<Setup, Lanes>& setups,
+template <std::size_t Width, std::size_t Size>
+std::size_t place_denominators(const std::array<Setup, Width>& setups,
                                std::array<std::uint64_t, Size>& values,
                                std::size_t place) noexcept {
     for (const Setup& setup : setups) {
@@ -336,16 +336,16 @@ std::size_t place_denominators(const std::array<Setup, Lanes>& setups,
 // The groups of curves one after another. A curve's stage 2 and the next group's setups each
 // end in a modular inversion, some 200 ns of Euclid's divisions, and neither waits on the
 // other: they share one, the next setups' denominators inverted with the group's last Z.
-template <std::size_t Lanes, typename Arithmetic>
+template <std::size_t Width, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
-    std::array<Setup, Lanes> setups{};
+    std::array<Setup, Width> setups{};
     std::uint64_t drawn = 0;
     // Sets up the next group of curves; false once ecm_max_curves are drawn, or when the family
     // is stuck modulo every prime at once.
     const auto draw = [&] {
-        if (drawn + Lanes > ecm_max_curves) {
+        if (drawn + Width > ecm_max_curves) {
             return false;
         }
         for (Setup& setup : setups) {
@@ -355,13 +355,13 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             }
             setup = set_up(mod, sigma);
         }
-        drawn += Lanes;
+        drawn += Width;
         return true;
     };
     if (!draw()) {
         return 0;
     }
-    std::array<std::uint64_t, max_stage2_points + Lanes * Setup::denominator_count> inverses;
+    std::array<std::uint64_t, max_stage2_points + Width * Setup::denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
     bool inverted = false;           // whether they are there
     for (;;) {
@@ -379,8 +379,8 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
                 continue;
             }
         }
-        const std::array<Stage1Outcome, Lanes> outcomes =
-            stage1_from<Lanes>(mod, setups, inverses, setup_inverses, plan);
+        const std::array<Stage1Outcome, Width> outcomes =
+            stage1_from<Width>(mod, setups, inverses, setup_inverses, plan);
         const bool more = draw();
         inverted = false;
         // Stage 1 alone splits about one large curve in a hundred. Its point is then at infinity
@@ -389,7 +389,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         // often enough to keep its gcd. Each curve's stage 2 has its own inversion, so that
         // none is spent on a curve after the one that splits n; the last one's inverts the
         // next setups' denominators too.
-        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        for (std::size_t lane = 0; lane < Width; ++lane) {
             const Stage1Outcome& outcome = outcomes[lane];
             std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
             if (d == 1) {
@@ -399,7 +399,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
                 for (std::size_t i = 0; i < count; ++i) {
                     inverses[i] = points[i].z;
                 }
-                const bool with_setups = more && lane + 1 == Lanes;
+                const bool with_setups = more && lane + 1 == Width;
                 const std::size_t total =
                     with_setups ? place_denominators(setups, inverses, count) : count;
                 if (const std::uint64_t shared = invert_all(mod, inverses, total); shared != 0) {
@@ -430,16 +430,16 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
 // it. Each setup is inverted alone, so that the trace's setup value is its own curve's; where
 // another curve of the group fails its setup, or the family stops before it, the traced curve
 // takes that lane too.
-template <std::size_t Lanes, typename Arithmetic>
+template <std::size_t Width, typename Arithmetic>
 CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
                     std::uint64_t curve_number) noexcept {
-    const std::size_t lane = curve_number % Lanes;
+    const std::size_t lane = curve_number % Width;
     const std::uint64_t first = curve_number - lane;
     SigmaFamily family(mod);
-    std::array<Setup, Lanes> setups{};
-    std::array<std::uint64_t, Lanes * Setup::denominator_count> inverses{};
-    std::array<bool, Lanes> ready{};
-    for (std::uint64_t i = 0; i < first + Lanes; ++i) {
+    std::array<Setup, Width> setups{};
+    std::array<std::uint64_t, Width * Setup::denominator_count> inverses{};
+    std::array<bool, Width> ready{};
+    for (std::uint64_t i = 0; i < first + Width; ++i) {
         Sigma sigma{};
         if (const std::uint64_t d = family.next(sigma); d != 0) {
             if (i <= curve_number) {
@@ -458,14 +458,14 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             }
             continue;
         }
-        const auto at = static_cast<std::size_t>(i - first);  // below Lanes
+        const auto at = static_cast<std::size_t>(i - first);  // below Width
         setups[at] = setup;
         for (std::size_t j = 0; j < own.size(); ++j) {
             inverses[at * Setup::denominator_count + j] = own[j];
         }
         ready[at] = true;
     }
-    for (std::size_t other = 0; other < Lanes; ++other) {
+    for (std::size_t other = 0; other < Width; ++other) {
         if (!ready[other]) {
             setups[other] = setups[lane];
             for (std::size_t j = 0; j < Setup::denominator_count; ++j) {
@@ -474,7 +474,7 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             }
         }
     }
-    const Stage1Outcome outcome = stage1_from<Lanes>(mod, setups, inverses, 0, plan)[lane];
+    const Stage1Outcome outcome = stage1_from<Width>(mod, setups, inverses, 0, plan)[lane];
     const Curve<Arithmetic> curve(mod, outcome.a24);
     return {1, mod.from_form(outcome.q.z),
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};

@@ -95,15 +95,15 @@ public:
         return odd;
     }
 
-    /// k P on each of Lanes curves modulo n, for k given by its width-4 signed digits
+    /// k P on each of Width curves modulo n, for k given by its width-4 signed digits
     /// (StagePlan::digits), from the odd multiples of each P (odd_multiples) brought to Z = 1,
     /// and its curve's 2d. A doubling waits on its squarings and they on the doubling before,
     /// which leaves the multiplier idle for much of each step; the lanes, independent and
     /// stepping through the same digits, fill that time.
-    template <std::size_t Lanes>
-    [[nodiscard]] std::array<ExtendedPoint, Lanes> multiply(
-        const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
-        const std::array<std::uint64_t, Lanes>& two_d,
+    template <std::size_t Width>
+    [[nodiscard]] std::array<ExtendedPoint, Width> multiply(
+        const std::array<std::array<AffinePoint, 4>, Width>& odd,
+        const std::array<std::uint64_t, Width>& two_d,
         std::span<const std::int16_t> digits) const noexcept;
 
 private:
@@ -111,15 +111,15 @@ private:
 };
 
 template <typename Arithmetic>
-template <std::size_t Lanes>
-std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
-    const std::array<std::array<AffinePoint, 4>, Lanes>& odd,
-    const std::array<std::uint64_t, Lanes>& two_d,
+template <std::size_t Width>
+std::array<ExtendedPoint, Width> EdwardsCurve<Arithmetic>::multiply(
+    const std::array<std::array<AffinePoint, 4>, Width>& odd,
+    const std::array<std::uint64_t, Width>& two_d,
     std::span<const std::int16_t> digits) const noexcept {
     // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
-    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Lanes> tables{};
-    std::array<ExtendedPoint, Lanes> q{};
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Width> tables{};
+    std::array<ExtendedPoint, Width> q{};
+    for (std::size_t lane = 0; lane < Width; ++lane) {
         auto& table = tables[lane];
         for (std::size_t i = 0; i < odd[lane].size(); ++i) {
             const AffinePoint& p = odd[lane][i];
@@ -140,7 +140,7 @@ std::array<ExtendedPoint, Lanes> EdwardsCurve<Arithmetic>::multiply(
             }
         } else {
             const auto entry = static_cast<std::size_t>((digit + 7) / 2);
-            for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            for (std::size_t lane = 0; lane < Width; ++lane) {
                 const auto& add = tables[lane][entry];
                 q[lane] = plus_affine(twice<true>(q[lane]), add[0], add[1], add[2]);
             }

@@ -25,29 +25,29 @@ constexpr std::size_t trial_block = 9;
 constexpr std::uint64_t trial_proves_prime_below = trial_limit * trial_limit;
 
 // A composite piece still to split, and what is known of it: trial division in the lanes
-// has ruled out its primes below the lane_trial_next-th past trial_limit; Pollard's p - 1 at
+// has ruled out its primes below the extended_trial_next-th past trial_limit; Pollard's p - 1 at
 // the reaches below pm1_from found none of its primes, and those from pm1_below on find all of
 // them together, so that only a reach in between can split it.
 struct Piece {
     static constexpr int no_reach = static_cast<int>(PMinus1Reach::large) + 1;
 
     std::uint64_t x;
-    std::size_t lane_trial_next = 0;
+    std::size_t extended_trial_next = 0;
     int pm1_from = 0;
     int pm1_below = no_reach;
 };
 
 // Whether piece.x is prime by what trial division showed: a composite below trial_limit^2
-// has a prime factor below trial_limit, and one below lane_trial_limit^2 a prime factor below
-// lane_trial_limit, which the lanes' trial division rules out once run to its end on piece.x
+// has a prime factor below trial_limit, and one below extended_trial_limit^2 a prime factor below
+// extended_trial_limit, which the lanes' trial division rules out once run to its end on piece.x
 // or on a multiple of it.
 bool proved_prime_by_trial(const Piece& piece) noexcept {
     if (piece.x < trial_proves_prime_below) {
         return true;
     }
-#if TRICOUNT_HAS_IFMA_LANES
-    return piece.lane_trial_next == std::size(lane_trial_primes) &&
-           piece.x < lanes::lane_trial_limit * lanes::lane_trial_limit;
+#if TRICOUNT_HAS_AVX512_IFMA
+    return piece.extended_trial_next == std::size(extended_trial_primes) &&
+           piece.x < extended_trial_limit * extended_trial_limit;
 #else
     return false;
 #endif
@@ -58,19 +58,19 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
-#if TRICOUNT_HAS_IFMA_LANES
-static_assert(small_curves_below <= lanes::LaneMontgomery::limit,
+#if TRICOUNT_HAS_AVX512_IFMA
+static_assert(small_curves_below <= avx512::Montgomery52::limit,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
 // Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
 // 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
 // misses one in six.
-std::uint64_t lane_trial_division(Piece& piece, FactorizeWork& work) noexcept {
-#if TRICOUNT_HAS_IFMA_LANES
-    if (lanes::lanes_available() && piece.lane_trial_next != std::size(lane_trial_primes)) {
-        ++work.lane_scans;
-        return lanes::lane_trial_division(piece.x, piece.lane_trial_next);
+std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (avx512::available() && piece.extended_trial_next != std::size(extended_trial_primes)) {
+        ++work.extended_trial_scans;
+        return avx512::trial_division(piece.x, piece.extended_trial_next);
     }
 #endif
     static_cast<void>(piece);
@@ -82,9 +82,9 @@ std::uint64_t lane_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 // the products of two 21-bit primes in about three fifths of the time the scalar curves take.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
-#if TRICOUNT_HAS_IFMA_LANES
-    if (lanes::lanes_available()) {
-        return lanes::ecm_in_lanes(x);
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (avx512::available()) {
+        return avx512::ecm_small(x);
     }
 #endif
     return ecm(x, EcmReach::small);
@@ -131,7 +131,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
         ++work.rho;
         return pollard_brent(x);
     };
-    std::uint64_t d = lane_trial_division(piece, work);
+    std::uint64_t d = extended_trial_division(piece, work);
     divisor = piece;
     if (d != 0) {
         return d;

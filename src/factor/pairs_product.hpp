@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "factor/stages.hpp"
-#include "number/lanes.hpp"
 #include "number/montgomery.hpp"
+#include "number/montgomery_avx512.hpp"
 
 namespace tricount::detail {
 
@@ -20,12 +20,12 @@ template <typename Arithmetic>
 [[nodiscard]] std::uint64_t pairs_product(const Arithmetic& mod, const StagePlan& plan,
                                           const std::uint64_t* giants,
                                           const std::uint64_t* babies) noexcept {
-#if TRICOUNT_HAS_IFMA_LANES
-    if (plan.babies.size() % 8 == 0 && lanes::lanes_available()) {
+#if TRICOUNT_HAS_AVX512_IFMA
+    if (plan.babies.size() % 8 == 0 && avx512::available()) {
         const std::uint64_t n = mod.modulus();
         const std::uint64_t bound = std::is_same_v<Arithmetic, LazyMontgomery> ? 2 * n : n;
         const std::array<std::uint64_t, 8> products =
-            lanes::stage2_products(n, bound, plan, giants, babies);
+            avx512::stage2_products(n, bound, plan, giants, babies);
         return product_of(mod, products, [](std::uint64_t x) { return x; });
     }
 #endif

@@ -24,9 +24,9 @@ inline constexpr std::uint16_t small_odd_primes[] = {
     937, 941, 947, 953, 967, 971, 977, 983, 991, 997, 1009, 1013, 1019, 1021,
 };
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 /// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.
-inline constexpr std::uint16_t lane_trial_primes[] = {
+inline constexpr std::uint16_t extended_trial_primes[] = {
     1031, 1033, 1039, 1049, 1051, 1061, 1063, 1069, 1087, 1091, 1093, 1097, 1103, 1109, 1117, 1123,
     1129, 1151, 1153, 1163, 1171, 1181, 1187, 1193, 1201, 1213, 1217, 1223, 1229, 1231, 1237, 1249,
     1259, 1277, 1279, 1283, 1289, 1291, 1297, 1301, 1303, 1307, 1319, 1321, 1327, 1361, 1367, 1373,
@@ -492,18 +492,18 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks};
 
-// ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
-inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
+// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
+inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
     2329089562800U,
 };
-inline constexpr std::int16_t ecm_lanes_digits[] = {
+inline constexpr std::int16_t ecm_avx512_digits[] = {
     0, 0, 0, 0, -5, 0, 0, 0, -7, 0, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0, -7, 0, 0, 0,
     -3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
 };
-inline constexpr std::uint8_t ecm_lanes_babies[] = {
+inline constexpr std::uint8_t ecm_avx512_babies[] = {
     1, 7, 11, 13, 17, 19, 23, 29,
 };
-inline constexpr Stage2Pair ecm_lanes_pairs[] = {
+inline constexpr Stage2Pair ecm_avx512_pairs[] = {
     {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
     {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 0},
     {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 6}, {4, 7}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
@@ -511,10 +511,10 @@ inline constexpr Stage2Pair ecm_lanes_pairs[] = {
     {7, 6}, {7, 7}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {9, 0}, {9, 1},
     {9, 4}, {9, 5}, {9, 6}, {9, 7}, {10, 0}, {10, 1}, {10, 3}, {10, 6}, {10, 7},
 };
-inline constexpr std::uint64_t ecm_lanes_baby_masks[] = {
+inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
     255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
 };
-inline constexpr StagePlan ecm_lanes_plan = {30, 600, 60, ecm_lanes_multiplier, ecm_lanes_digits, ecm_lanes_babies, ecm_lanes_pairs, ecm_lanes_baby_masks};
+inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "factor/stages.hpp"
-#include "number/lanes.hpp"
+#include "number/montgomery_avx512.hpp"
 
 namespace tricount::detail {
 
@@ -58,27 +58,24 @@ inline constexpr std::uint64_t ecm_max_curves = 200;
 /// curve method.
 [[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
 
-#if TRICOUNT_HAS_IFMA_LANES
-namespace lanes {
-/// Trial division goes on in the lanes up to this, past trial_limit.
-inline constexpr std::uint64_t lane_trial_limit = std::uint64_t{1} << 14U;
-
-/// Trial division by the primes p with trial_limit < p < lane_trial_limit, in the lanes, from
-/// the next-th of them on (counting from 0): the least that divides x, or 0. next then tells
-/// where to go on for x / p (at p, which may divide it again), or is past the last of them.
-/// Only where lanes_available().
-[[nodiscard]] TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x,
-                                                              std::size_t& next) noexcept;
+#if TRICOUNT_HAS_AVX512_IFMA
+namespace avx512 {
+/// Trial division by extended_trial_primes, the primes from trial_limit to extended_trial_limit,
+/// eight at a time, from the next-th of them on (counting from 0): the least that divides x, or
+/// 0. next then tells where to go on for x / p (at p, which may divide it again), or is past the
+/// last of them. Only where available().
+[[nodiscard]] TRICOUNT_AVX512 std::uint64_t trial_division(std::uint64_t x,
+                                                           std::size_t& next) noexcept;
 
 /// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
-/// bounds of ecm_lanes_plan; only where lanes_available().
-[[nodiscard]] TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept;
-/// The batch-th eight curves of ecm_in_lanes() modulo n, odd, above 1 and below 2^50, for the
+/// bounds of ecm_avx512_plan; only where available().
+[[nodiscard]] TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept;
+/// The batch-th eight curves of ecm_small() modulo n, odd, above 1 and below 2^50, for the
 /// tests: each lane's stage 2 product (in [0, n)), whose gcd with n is the product of the
 /// primes of n that curve found; every one n where the family stopped first.
-[[nodiscard]] TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(
+[[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(
     std::uint64_t n, std::uint64_t batch) noexcept;
-}  // namespace lanes
+}  // namespace avx512
 #endif
 
 /// One curve of ecm() taken apart, for the tests: a value for each stage whose gcd with n is

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "number/lanes.hpp"
+#include "number/montgomery_avx512.hpp"
 
 namespace tricount::detail {
 
@@ -50,18 +50,18 @@ struct StagePlan {
     }
 };
 
-#if TRICOUNT_HAS_IFMA_LANES
-namespace lanes {
+#if TRICOUNT_HAS_AVX512_IFMA
+namespace avx512 {
 /// Stage 2's product of giant - baby over the plan's pairs, in vector lanes: each giant against
 /// eight babies at a time, those not paired with it taken as 1. giants[i] is the giant
 /// first_giant() + i, babies[i] the baby of index i, each a residue below bound (n or 2n, at
 /// most 2^64 - 1) in any form; the plan has a multiple of eight babies. Returns eight values
 /// below n whose product is the pairs' times a power of 2^-104, so that its gcd with n, odd and
-/// below 2^64, is theirs. Only where lanes_available().
-[[nodiscard]] TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(
+/// below 2^64, is theirs. Only where available().
+[[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(
     std::uint64_t n, std::uint64_t bound, const StagePlan& plan, const std::uint64_t* giants,
     const std::uint64_t* babies) noexcept;
-}  // namespace lanes
+}  // namespace avx512
 #endif
 
 }  // namespace tricount::detail

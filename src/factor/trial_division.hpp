@@ -35,6 +35,9 @@ struct TrialDivisor {
 /// Trial division runs over the odd primes below this.
 inline constexpr std::uint64_t trial_limit = 1024;
 
+/// Where the vector code makes it cheap, trial division goes on past trial_limit to this.
+inline constexpr std::uint64_t extended_trial_limit = std::uint64_t{1} << 14U;
+
 /// The odd primes below trial_limit, ascending.
 inline constexpr auto trial_divisors = [] {
     std::array<TrialDivisor, std::size(small_odd_primes)> divisors{};

@@ -67,57 +67,61 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 // products, through GCC's and Clang's own builtins (no <immintrin.h>, which would cost the
 // one-file build much of its compile budget), on x86-64 outside Windows, whose GCC does not
 // align the stack for 64-byte vectors. Compiled for every such target, run only where the
-// processor has them: lanes_available() asks at run time. The lanes' arithmetic is in
-// lanes.hpp.
-// TRICOUNT_NO_LANES leaves them out (the one-file build does, for its compile cost).
+// processor has them: avx512::available() asks at run time. The arithmetic on them is in
+// montgomery_avx512.hpp.
+// TRICOUNT_NO_LANES leaves the vector code out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
-#define TRICOUNT_HAS_IFMA_LANES 1
+#define TRICOUNT_HAS_AVX512_IFMA 1
 #include <cstdint>
 
-// For functions that use the lanes: each must be compiled for them, and only called once
-// lanes_available() said yes.
-#define TRICOUNT_IFMA __attribute__((target("avx512f,avx512dq,avx512ifma")))
-#define TRICOUNT_IFMA_INLINE \
+// For functions that use AVX-512 IFMA: each must be compiled for it, and only called once
+// avx512::available() said yes.
+#define TRICOUNT_AVX512 __attribute__((target("avx512f,avx512dq,avx512ifma")))
+#define TRICOUNT_AVX512_INLINE \
     __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline
 
-namespace tricount::detail::lanes {
+namespace tricount::detail {
 
-/// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
-using Lanes = std::uint64_t __attribute__((vector_size(64)));
-using SignedLanes = long long __attribute__((vector_size(64)));
-
-// Set by switch_lanes(false). Read and written with the compilers' atomic builtins rather
+// Set by switch_vector_code(false). Read and written with the compilers' atomic builtins rather
 // than through <atomic>, whose header the one-file build would pay for.
-inline bool lanes_switched_off = false;
+inline bool vector_code_switched_off = false;
 
-/// Whether the lanes run: this processor has AVX-512 IFMA and DQ (every one with IFMA so far
-/// has DQ), its system keeps the 512-bit registers, and the lanes are not switched off.
-[[nodiscard]] inline bool lanes_available() noexcept {
-    return !__atomic_load_n(&lanes_switched_off, __ATOMIC_RELAXED) &&
+/// Switches the vector code off, so that the scalar code runs as on a processor without it, or
+/// on again where the processor has it: for the tests and the benchmarks, which hold both roads
+/// to the same standard on one machine. The program never switches it. It holds for the calls
+/// that start after it; both roads are exact, so a call that overlaps it still is.
+inline void switch_vector_code(bool on) noexcept {
+    __atomic_store_n(&vector_code_switched_off, !on, __ATOMIC_RELAXED);
+}
+
+}  // namespace tricount::detail
+
+namespace tricount::detail::avx512 {
+
+/// Whether the AVX-512 code runs: this processor has AVX-512 IFMA and DQ (every one with IFMA so
+/// far has DQ), its system keeps the 512-bit registers, and the vector code is not switched off.
+[[nodiscard]] inline bool available() noexcept {
+    return !__atomic_load_n(&vector_code_switched_off, __ATOMIC_RELAXED) &&
            __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
 }
 
-/// Switches the lanes off, so that the scalar code runs as on a processor without them, or on
-/// again where the processor has them: for the tests and the benchmarks, which hold both roads
-/// to the same standard on one machine. The program never switches them. It holds for the calls
-/// that start after it; both roads are exact, so a call that overlaps it still is.
-inline void switch_lanes(bool on) noexcept {
-    __atomic_store_n(&lanes_switched_off, !on, __ATOMIC_RELAXED);
-}
+/// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
+using U64x8 = std::uint64_t __attribute__((vector_size(64)));
+using I64x8 = long long __attribute__((vector_size(64)));
 
 /// All ones in the lanes where a < b, 0 in the others.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes less_than(Lanes a, Lanes b) noexcept {
-    return __builtin_bit_cast(Lanes, a < b);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 less_than(U64x8 a, U64x8 b) noexcept {
+    return __builtin_bit_cast(U64x8, a < b);
 }
 
 /// All ones in the lanes where a <= b, 0 in the others.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes at_most(Lanes a, Lanes b) noexcept {
-    return __builtin_bit_cast(Lanes, a <= b);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 at_most(U64x8 a, U64x8 b) noexcept {
+    return __builtin_bit_cast(U64x8, a <= b);
 }
 
 /// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes lesser(Lanes a, Lanes b) noexcept {
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 lesser(U64x8 a, U64x8 b) noexcept {
 #if defined(__clang__)
     return __builtin_elementwise_min(a, b);
 #else
@@ -126,51 +130,51 @@ inline void switch_lanes(bool on) noexcept {
 }
 
 /// Whether any lane of a is not 0, one test of the lanes (vptestmq) and no shuffles.
-[[nodiscard]] TRICOUNT_IFMA_INLINE bool any(Lanes a) noexcept {
+[[nodiscard]] TRICOUNT_AVX512_INLINE bool any(U64x8 a) noexcept {
 #if defined(__clang__)
     return __builtin_reduce_or(a) != 0;
 #else
-    const auto lanes = __builtin_bit_cast(SignedLanes, a);
+    const auto lanes = __builtin_bit_cast(I64x8, a);
     return __builtin_ia32_ptestmq512(lanes, lanes, 0xFF) != 0;
 #endif
 }
 
 /// All ones in the lanes where a is not 0, 0 in the others.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes nonzero(Lanes a) noexcept {
-    return __builtin_bit_cast(Lanes, a != 0);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 nonzero(U64x8 a) noexcept {
+    return __builtin_bit_cast(U64x8, a != 0);
 }
 
 /// acc + the low 52 bits of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes low_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 low_product_plus(U64x8 acc, U64x8 a, U64x8 b) noexcept {
+    const auto sum = __builtin_bit_cast(I64x8, acc);
 #if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
+    return __builtin_bit_cast(U64x8,
+                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(I64x8, a),
+                                                            __builtin_bit_cast(I64x8, b)));
 #else
     return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+        U64x8, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(I64x8, a),
+                                                  __builtin_bit_cast(I64x8, b), 0xFF));
 #endif
 }
 
 /// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes high_product_plus(Lanes acc, Lanes a, Lanes b) noexcept {
-    const auto sum = __builtin_bit_cast(SignedLanes, acc);
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 high_product_plus(U64x8 acc, U64x8 a, U64x8 b) noexcept {
+    const auto sum = __builtin_bit_cast(I64x8, acc);
 #if defined(__clang__)
-    return __builtin_bit_cast(Lanes,
-                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(SignedLanes, a),
-                                                            __builtin_bit_cast(SignedLanes, b)));
+    return __builtin_bit_cast(U64x8,
+                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(I64x8, a),
+                                                            __builtin_bit_cast(I64x8, b)));
 #else
     return __builtin_bit_cast(
-        Lanes, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(SignedLanes, a),
-                                                  __builtin_bit_cast(SignedLanes, b), 0xFF));
+        U64x8, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(I64x8, a),
+                                                  __builtin_bit_cast(I64x8, b), 0xFF));
 #endif
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 #else
-#define TRICOUNT_HAS_IFMA_LANES 0
+#define TRICOUNT_HAS_AVX512_IFMA 0
 #endif
 
 // Forced inlining, for the few small steps of the inner loops that compilers would

@@ -1,6 +1,6 @@
-// The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (lanes.hpp), for the
-// numbers below 2^50 that factorize() gives them: products of two primes of about 21 bits, most
-// often. The curves and their formulas are those of ecm.cpp: Suyama's family, stage 1 on the
+// The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (montgomery_avx512.hpp),
+// for the numbers below 2^50 that factorize() gives them: products of two primes of about 21 bits,
+// most often. The curves and their formulas are those of ecm.cpp: Suyama's family, stage 1 on the
 // twisted Edwards form, stage 2 on Montgomery's. A batch of eight, to half the scalar small
 // curves' B1, takes about the time of one scalar curve, and splits nineteen such numbers in
 // twenty, where a scalar curve splits about one in two.
@@ -10,9 +10,9 @@
 // here inverts. The curve's d and a24 stay fractions, stage 1's table stays projective
 // (scaled by the denominator of d), and stage 2 compares X_g Z_j with X_j Z_g in place of
 // bringing every point to Z = 1.
-#include "number/lanes.hpp"
+#include "number/montgomery_avx512.hpp"
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
 #include <array>
 #include <bit>
@@ -28,7 +28,7 @@
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
 namespace {
 
@@ -40,66 +40,66 @@ static_assert(max_batches * lane_count == ecm_max_curves);
 
 // A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates (X : Y : Z : T), a curve a lane.
 struct EdwardsPoints {
-    Lanes x;
-    Lanes y;
-    Lanes z;
-    Lanes t;
+    U64x8 x;
+    U64x8 y;
+    U64x8 z;
+    U64x8 t;
 };
 
 // A point X : Z of Montgomery's form, a curve a lane.
 struct MontgomeryPoints {
-    Lanes x;
-    Lanes z;
+    U64x8 x;
+    U64x8 z;
 };
 
 // Q of stage 1's table for d = dn / dd, as the addition reads it: (Y - X) dd, (Y + X) dd,
 // 2 dn T and 2 dd Z. The sum comes out scaled by dd Z, which is the same point.
 struct Addend {
-    Lanes y_minus_x;
-    Lanes y_plus_x;
-    Lanes two_d_t;
-    Lanes two_z;
+    U64x8 y_minus_x;
+    U64x8 y_plus_x;
+    U64x8 two_d_t;
+    U64x8 two_z;
 };
 
 // 2P as EdwardsCurve::twice computes it (edwards.hpp), with T when WithT.
 template <bool WithT>
-TRICOUNT_IFMA_INLINE EdwardsPoints twice(const LaneMontgomery& mod,
-                                         const EdwardsPoints& p) noexcept {
-    const Lanes xx = mod.square(p.x);
-    const Lanes yy = mod.square(p.y);
-    const Lanes zz = mod.square(p.z);
-    const Lanes s = mod.add(xx, yy);
-    const Lanes e = mod.sub(mod.square(mod.add(p.x, p.y)), s);
-    const Lanes g = mod.sub(yy, xx);
-    const Lanes minus_f = mod.sub(mod.add(zz, zz), g);
+TRICOUNT_AVX512_INLINE EdwardsPoints twice(const Montgomery52& mod,
+                                           const EdwardsPoints& p) noexcept {
+    const U64x8 xx = mod.square(p.x);
+    const U64x8 yy = mod.square(p.y);
+    const U64x8 zz = mod.square(p.z);
+    const U64x8 s = mod.add(xx, yy);
+    const U64x8 e = mod.sub(mod.square(mod.add(p.x, p.y)), s);
+    const U64x8 g = mod.sub(yy, xx);
+    const U64x8 minus_f = mod.sub(mod.add(zz, zz), g);
     return {mod.mul(e, minus_f), mod.mul(g, s), mod.mul(minus_f, g),
-            WithT ? mod.mul(e, s) : Lanes{}};
+            WithT ? mod.mul(e, s) : U64x8{}};
 }
 
 // P + Q for Q from the table, without T: a doubling follows.
-TRICOUNT_IFMA_INLINE EdwardsPoints plus(const LaneMontgomery& mod, const EdwardsPoints& p,
-                                        const Addend& q) noexcept {
-    const Lanes a = mod.mul(mod.sub(p.y, p.x), q.y_minus_x);
-    const Lanes b = mod.mul(mod.add(p.y, p.x), q.y_plus_x);
-    const Lanes c = mod.mul(p.t, q.two_d_t);
-    const Lanes z = mod.mul(p.z, q.two_z);
-    const Lanes e = mod.sub(b, a);
-    const Lanes f = mod.sub(z, c);
-    const Lanes g = mod.add(z, c);
-    return {mod.mul(e, f), mod.mul(g, mod.add(b, a)), mod.mul(f, g), Lanes{}};
+TRICOUNT_AVX512_INLINE EdwardsPoints plus(const Montgomery52& mod, const EdwardsPoints& p,
+                                          const Addend& q) noexcept {
+    const U64x8 a = mod.mul(mod.sub(p.y, p.x), q.y_minus_x);
+    const U64x8 b = mod.mul(mod.add(p.y, p.x), q.y_plus_x);
+    const U64x8 c = mod.mul(p.t, q.two_d_t);
+    const U64x8 z = mod.mul(p.z, q.two_z);
+    const U64x8 e = mod.sub(b, a);
+    const U64x8 f = mod.sub(z, c);
+    const U64x8 g = mod.add(z, c);
+    return {mod.mul(e, f), mod.mul(g, mod.add(b, a)), mod.mul(f, g), U64x8{}};
 }
 
 // P + Q for P != Q, both with T, by the addition that does not read d (EdwardsCurve::plus_other).
-TRICOUNT_IFMA_INLINE EdwardsPoints plus_other(const LaneMontgomery& mod, const EdwardsPoints& p,
-                                              const EdwardsPoints& q) noexcept {
-    const Lanes a = mod.mul(p.x, q.x);
-    const Lanes b = mod.mul(p.y, q.y);
-    const Lanes c = mod.mul(p.z, q.t);
-    const Lanes d = mod.mul(p.t, q.z);
-    const Lanes e = mod.add(d, c);
-    const Lanes f = mod.sub(mod.add(mod.mul(mod.sub(p.x, p.y), mod.add(q.x, q.y)), b), a);
-    const Lanes g = mod.sub(b, a);
-    const Lanes h = mod.sub(d, c);
+TRICOUNT_AVX512_INLINE EdwardsPoints plus_other(const Montgomery52& mod, const EdwardsPoints& p,
+                                                const EdwardsPoints& q) noexcept {
+    const U64x8 a = mod.mul(p.x, q.x);
+    const U64x8 b = mod.mul(p.y, q.y);
+    const U64x8 c = mod.mul(p.z, q.t);
+    const U64x8 d = mod.mul(p.t, q.z);
+    const U64x8 e = mod.add(d, c);
+    const U64x8 f = mod.sub(mod.add(mod.mul(mod.sub(p.x, p.y), mod.add(q.x, q.y)), b), a);
+    const U64x8 g = mod.sub(b, a);
+    const U64x8 h = mod.sub(d, c);
     return {mod.mul(e, f), mod.mul(g, h), mod.mul(f, g), mod.mul(e, h)};
 }
 
@@ -107,32 +107,32 @@ TRICOUNT_IFMA_INLINE EdwardsPoints plus_other(const LaneMontgomery& mod, const E
 // denominator into both coordinates.
 class MontgomeryCurves {
 public:
-    TRICOUNT_IFMA_INLINE MontgomeryCurves(const LaneMontgomery& mod, Lanes a24_numerator,
-                                          Lanes a24_denominator) noexcept
+    TRICOUNT_AVX512_INLINE MontgomeryCurves(const Montgomery52& mod, U64x8 a24_numerator,
+                                            U64x8 a24_denominator) noexcept
         : mod_(mod), numerator_(a24_numerator), denominator_(a24_denominator) {}
 
-    [[nodiscard]] TRICOUNT_IFMA_INLINE MontgomeryPoints
+    [[nodiscard]] TRICOUNT_AVX512_INLINE MontgomeryPoints
     twice(const MontgomeryPoints& p) const noexcept {
-        const Lanes plus2 = mod_.square(mod_.add(p.x, p.z));
-        const Lanes minus2 = mod_.square(mod_.sub(p.x, p.z));
-        const Lanes four_xz = mod_.sub(plus2, minus2);
-        const Lanes scaled_minus2 = mod_.mul(denominator_, minus2);
+        const U64x8 plus2 = mod_.square(mod_.add(p.x, p.z));
+        const U64x8 minus2 = mod_.square(mod_.sub(p.x, p.z));
+        const U64x8 four_xz = mod_.sub(plus2, minus2);
+        const U64x8 scaled_minus2 = mod_.mul(denominator_, minus2);
         return {mod_.mul(scaled_minus2, plus2),
                 mod_.mul(four_xz, mod_.add(scaled_minus2, mod_.mul(numerator_, four_xz)))};
     }
 
     // P + Q from P, Q and P - Q.
-    [[nodiscard]] TRICOUNT_IFMA_INLINE MontgomeryPoints
+    [[nodiscard]] TRICOUNT_AVX512_INLINE MontgomeryPoints
     sum(const MontgomeryPoints& p, const MontgomeryPoints& q,
         const MontgomeryPoints& difference) const noexcept {
-        const Lanes u = mod_.mul(mod_.sub(p.x, p.z), mod_.add(q.x, q.z));
-        const Lanes v = mod_.mul(mod_.add(p.x, p.z), mod_.sub(q.x, q.z));
+        const U64x8 u = mod_.mul(mod_.sub(p.x, p.z), mod_.add(q.x, q.z));
+        const U64x8 v = mod_.mul(mod_.add(p.x, p.z), mod_.sub(q.x, q.z));
         return {mod_.mul(difference.z, mod_.square(mod_.add(u, v))),
                 mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
     }
 
     // kP and (k+1)P, k >= 1; k is a constant of the plan, so its bits branch predictably.
-    [[nodiscard]] TRICOUNT_IFMA_INLINE std::pair<MontgomeryPoints, MontgomeryPoints> ladder(
+    [[nodiscard]] TRICOUNT_AVX512_INLINE std::pair<MontgomeryPoints, MontgomeryPoints> ladder(
         const MontgomeryPoints& p, std::uint64_t k) const noexcept {
         MontgomeryPoints low = p;
         MontgomeryPoints high = twice(p);
@@ -150,48 +150,48 @@ public:
     }
 
 private:
-    const LaneMontgomery& mod_;
-    Lanes numerator_;
-    Lanes denominator_;
+    const Montgomery52& mod_;
+    U64x8 numerator_;
+    U64x8 denominator_;
 };
 
 // A batch of curves after their setup: d = d_numerator / d_denominator on the Edwards form,
 // (A + 2) / 4 = d_denominator / (d_numerator + d_denominator) on Montgomery's, and the odd
 // multiples P, 3P, 5P, 7P of the start point.
 struct Curves {
-    Lanes d_numerator;
-    Lanes d_denominator;
+    U64x8 d_numerator;
+    U64x8 d_denominator;
     std::array<EdwardsPoints, 4> odd;
 };
 
 // Suyama's curve for each lane's sigma = a / b, as set_up() in ecm.cpp works it out, with
 // every fraction left as one. The constants are in lane form.
 struct SetupConstants {
-    Lanes four;
-    Lanes five;
-    Lanes sixteen;
-    Lanes one_hundred_28;
+    U64x8 four;
+    U64x8 five;
+    U64x8 sixteen;
+    U64x8 one_hundred_28;
 };
 
-TRICOUNT_IFMA_INLINE Curves set_up(const LaneMontgomery& mod, const SetupConstants& k, Lanes a,
-                                   Lanes b, Lanes root) noexcept {
-    const Lanes aa = mod.square(a);
-    const Lanes bb = mod.square(b);
-    const Lanes u = mod.sub(aa, mod.mul(k.five, bb));
-    const Lanes v = mod.mul(k.four, mod.mul(a, b));
-    const Lanes u3 = mod.mul(mod.square(u), u);
-    const Lanes v3 = mod.mul(mod.square(v), v);
-    const Lanes v_minus_u = mod.sub(v, u);
-    const Lanes a24_numerator =
+TRICOUNT_AVX512_INLINE Curves set_up(const Montgomery52& mod, const SetupConstants& k, U64x8 a,
+                                     U64x8 b, U64x8 root) noexcept {
+    const U64x8 aa = mod.square(a);
+    const U64x8 bb = mod.square(b);
+    const U64x8 u = mod.sub(aa, mod.mul(k.five, bb));
+    const U64x8 v = mod.mul(k.four, mod.mul(a, b));
+    const U64x8 u3 = mod.mul(mod.square(u), u);
+    const U64x8 v3 = mod.mul(mod.square(v), v);
+    const U64x8 v_minus_u = mod.sub(v, u);
+    const U64x8 a24_numerator =
         mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
-    const Lanes a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
-    const Lanes c_numerator = mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
-    const Lanes c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
+    const U64x8 a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
+    const U64x8 c_numerator = mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
+    const U64x8 c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
                                         mod.mul(u3, mod.add(aa, mod.mul(k.five, bb))));
-    const Lanes x_numerator = mod.mul(c_numerator, u3);
-    const Lanes x_denominator = mod.mul(c_denominator, v3);
-    const Lanes y_numerator = mod.sub(u3, v3);
-    const Lanes y_denominator = mod.add(u3, v3);
+    const U64x8 x_numerator = mod.mul(c_numerator, u3);
+    const U64x8 x_denominator = mod.mul(c_denominator, v3);
+    const U64x8 y_numerator = mod.sub(u3, v3);
+    const U64x8 y_denominator = mod.add(u3, v3);
     const EdwardsPoints p = {
         mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
         mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)};
@@ -207,20 +207,20 @@ TRICOUNT_IFMA_INLINE Curves set_up(const LaneMontgomery& mod, const SetupConstan
 
 // Stage 1 on the Edwards form, as EdwardsCurve::multiply; the point it reaches on Montgomery's
 // form, u = (1 + y) / (1 - y).
-TRICOUNT_IFMA_INLINE MontgomeryPoints stage1(const LaneMontgomery& mod, const Curves& curves,
-                                             const StagePlan& plan) noexcept {
+TRICOUNT_AVX512_INLINE MontgomeryPoints stage1(const Montgomery52& mod, const Curves& curves,
+                                               const StagePlan& plan) noexcept {
     // For digit j the entry (j + 7) / 2 holds jP; -P = (-X : Y : Z : -T).
     std::array<Addend, 8> table;
-    const Lanes two_dd = mod.add(curves.d_denominator, curves.d_denominator);
-    const Lanes two_dn = mod.add(curves.d_numerator, curves.d_numerator);
+    const U64x8 two_dd = mod.add(curves.d_denominator, curves.d_denominator);
+    const U64x8 two_dn = mod.add(curves.d_numerator, curves.d_numerator);
     for (std::size_t i = 0; i < curves.odd.size(); ++i) {
         const EdwardsPoints& p = curves.odd[i];
-        const Lanes y_minus_x = mod.mul(mod.sub(p.y, p.x), curves.d_denominator);
-        const Lanes y_plus_x = mod.mul(mod.add(p.y, p.x), curves.d_denominator);
-        const Lanes two_d_t = mod.mul(two_dn, p.t);
-        const Lanes two_z = mod.mul(two_dd, p.z);
+        const U64x8 y_minus_x = mod.mul(mod.sub(p.y, p.x), curves.d_denominator);
+        const U64x8 y_plus_x = mod.mul(mod.add(p.y, p.x), curves.d_denominator);
+        const U64x8 two_d_t = mod.mul(two_dn, p.t);
+        const U64x8 two_z = mod.mul(two_dd, p.z);
         table[4 + i] = {y_minus_x, y_plus_x, two_d_t, two_z};
-        table[3 - i] = {y_plus_x, y_minus_x, mod.sub(Lanes{}, two_d_t), two_z};
+        table[3 - i] = {y_plus_x, y_minus_x, mod.sub(U64x8{}, two_d_t), two_z};
     }
     const std::span<const std::int16_t> digits = plan.digits;
     EdwardsPoints q = curves.odd[static_cast<std::size_t>(digits.back() / 2)];
@@ -238,8 +238,8 @@ TRICOUNT_IFMA_INLINE MontgomeryPoints stage1(const LaneMontgomery& mod, const Cu
 // Stage 2, as stage2_points() in ecm.cpp walks it: the babies j q and giants g D q by the same
 // progressions, then the product over the plan's pairs of X_g Z_j - X_j Z_g, which vanishes
 // modulo p where g D q = +-j q modulo p.
-TRICOUNT_IFMA_INLINE Lanes stage2(const LaneMontgomery& mod, const MontgomeryCurves& curve,
-                                  const MontgomeryPoints& q, const StagePlan& plan) noexcept {
+TRICOUNT_AVX512_INLINE U64x8 stage2(const Montgomery52& mod, const MontgomeryCurves& curve,
+                                    const MontgomeryPoints& q, const StagePlan& plan) noexcept {
     const std::size_t babies = plan.babies.size();
     const std::size_t first_giant = plan.first_giant();
     const std::size_t giant_count = plan.giant_count();
@@ -267,7 +267,7 @@ TRICOUNT_IFMA_INLINE Lanes stage2(const LaneMontgomery& mod, const MontgomeryCur
         }
     }
     // Four running products, as product_of() keeps: each waits on the one before.
-    std::array<Lanes, 4> running = {Lanes{} + 1, Lanes{} + 1, Lanes{} + 1, Lanes{} + 1};
+    std::array<U64x8, 4> running = {U64x8{} + 1, U64x8{} + 1, U64x8{} + 1, U64x8{} + 1};
     std::size_t chain = 0;
     for (const Stage2Pair pair : plan.pairs) {
         const MontgomeryPoints& g = giant_points[pair.giant - first_giant];
@@ -281,7 +281,7 @@ TRICOUNT_IFMA_INLINE Lanes stage2(const LaneMontgomery& mod, const MontgomeryCur
 // The curves of Suyama's family, eight a batch, with what their stage 2 needs modulo n.
 class Batches {
 public:
-    TRICOUNT_IFMA_INLINE explicit Batches(std::uint64_t n) noexcept
+    TRICOUNT_AVX512_INLINE explicit Batches(std::uint64_t n) noexcept
         : scalar_(n),
           mod_(n, inverse_mod_2_64(n)),
           // x 2^64 mod n, the scalar form, times 2^40 over 2^52 is x 2^52 mod n, the lanes'.
@@ -293,10 +293,11 @@ public:
     /// The next batch's stage 2 products, a lane each, whose gcd with n is the product of the
     /// primes of n that curve found; false, with nothing written, once the family is stuck
     /// modulo every prime at once (as ecm() stops).
-    [[nodiscard]] TRICOUNT_IFMA_INLINE bool next(const StagePlan& plan, Lanes& products) noexcept {
-        Lanes a{};
-        Lanes b{};
-        Lanes root{};
+    [[nodiscard]] TRICOUNT_AVX512_INLINE bool next(const StagePlan& plan,
+                                                   U64x8& products) noexcept {
+        U64x8 a{};
+        U64x8 b{};
+        U64x8 root{};
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             Sigma sigma{};
             if (family_.next(sigma) != 0) {
@@ -318,23 +319,23 @@ public:
     }
 
 private:
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes in_lanes(std::uint64_t scalar_form) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 in_lanes(std::uint64_t scalar_form) const noexcept {
         return mod_.mul(splat(scalar_form), to_lanes_);
     }
 
     LazyMontgomery scalar_;
-    LaneMontgomery mod_;
-    Lanes to_lanes_;
+    Montgomery52 mod_;
+    U64x8 to_lanes_;
     SetupConstants constants_;
     SigmaFamily<LazyMontgomery> family_;
 };
 
 }  // namespace
 
-TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept {
+TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
     Batches batches(n);
-    Lanes products{};
-    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
+    U64x8 products{};
+    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_avx512_plan, products);
          ++batch) {
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {
@@ -345,13 +346,13 @@ TRICOUNT_IFMA std::uint64_t ecm_in_lanes(std::uint64_t n) noexcept {
     return 0;
 }
 
-TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(std::uint64_t n,
-                                                           std::uint64_t batch) noexcept {
+TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
+                                                             std::uint64_t batch) noexcept {
     Batches batches(n);
-    Lanes products{};
+    U64x8 products{};
     std::array<std::uint64_t, 8> trace{};
     for (std::uint64_t i = 0; i <= batch; ++i) {
-        if (!batches.next(ecm_lanes_plan, products)) {
+        if (!batches.next(ecm_avx512_plan, products)) {
             trace.fill(n);
             return trace;
         }
@@ -362,6 +363,6 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> ecm_lanes_trace(std::uint64_t n,
     return trace;
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif

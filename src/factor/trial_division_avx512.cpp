@@ -1,10 +1,10 @@
 // Trial division past trial_limit, by the primes from 2^10 to 2^14, eight at a time in vector
-// lanes (lanes.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as TrialDivisor does, on
-// AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them, where p - 1 and
-// the curves take thousands to find such a prime.
+// lanes of AVX-512 (montgomery_avx512.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as
+// TrialDivisor does, on AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them,
+// where p - 1 and the curves take thousands to find such a prime.
 #include "factor/split.hpp"
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
 #include <array>
 #include <cstddef>
@@ -14,19 +14,19 @@
 #include "factor/plans.hpp"
 #include "factor/trial_division.hpp"
 #include "number/arithmetic.hpp"
-#include "number/lanes.hpp"
+#include "number/montgomery_avx512.hpp"
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
 namespace {
 
 // Four vectors of divisors a test of the lanes: one branch, well predicted, for 32 primes.
 constexpr std::size_t block = 32;
 
-constexpr std::size_t prime_count = std::size(lane_trial_primes);
+constexpr std::size_t prime_count = std::size(extended_trial_primes);
 static_assert(prime_count % block == 0, "whole blocks: 1,728 primes from 2^10 to 2^14");
-static_assert(lane_trial_primes[0] > trial_limit &&
-              lane_trial_primes[prime_count - 1] < lane_trial_limit);
+static_assert(extended_trial_primes[0] > trial_limit &&
+              extended_trial_primes[prime_count - 1] < extended_trial_limit);
 
 // The divisors as the lanes load them: the inverses, eight a vector, and their bounds.
 struct Divisors {
@@ -37,7 +37,7 @@ struct Divisors {
 constexpr Divisors divisors = [] {
     Divisors result{};
     for (std::size_t i = 0; i < prime_count; ++i) {
-        const TrialDivisor divisor = TrialDivisor::of(lane_trial_primes[i]);
+        const TrialDivisor divisor = TrialDivisor::of(extended_trial_primes[i]);
         result.inverse[i] = divisor.inverse;
         result.max_quotient[i] = divisor.max_quotient;
     }
@@ -46,12 +46,12 @@ constexpr Divisors divisors = [] {
 
 }  // namespace
 
-TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x, std::size_t& next) noexcept {
-    const Lanes xs = splat(x);
+TRICOUNT_AVX512 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    const U64x8 xs = splat(x);
     for (std::size_t first = next - next % block; first < prime_count; first += block) {
         const std::uint64_t* const inverse = &divisors.inverse[first];
         const std::uint64_t* const max_quotient = &divisors.max_quotient[first];
-        Lanes divides{};
+        U64x8 divides{};
         for (std::size_t i = 0; i < block; i += 8) {
             divides |= at_most(xs * load(inverse + i), load(max_quotient + i));
         }
@@ -69,6 +69,6 @@ TRICOUNT_IFMA std::uint64_t lane_trial_division(std::uint64_t x, std::size_t& ne
     return 0;
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif

@@ -1,22 +1,22 @@
-// Stage 2's comparisons multiplied in vector lanes (lanes.hpp), in two 52-bit words a residue
-// for any 64-bit modulus. Gathering each pair's giant and baby into the lanes would cost more
-// than the scalar products it spares; instead each giant meets eight consecutive babies at a
-// time, and the lanes of babies it is not paired with multiply by 1. A product of two words
-// takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about three babies
-// in four are paired, so the lanes take some two thirds of the scalar time.
+// Stage 2's comparisons multiplied in the lanes of AVX-512 IFMA (montgomery_avx512.hpp), in two
+// 52-bit words a residue for any 64-bit modulus. Gathering each pair's giant and baby into the
+// lanes would cost more than the scalar products it spares; instead each giant meets eight
+// consecutive babies at a time, and the lanes of babies it is not paired with multiply by 1. A
+// product of two words takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about
+// three babies in four are paired, so the lanes take some two thirds of the scalar time.
 #include "factor/stages.hpp"
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "number/arithmetic.hpp"
-#include "number/lanes.hpp"
+#include "number/montgomery_avx512.hpp"
 #include "number/wide.hpp"
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
 namespace {
 
@@ -25,32 +25,32 @@ constexpr std::size_t chains = 8;
 
 }  // namespace
 
-TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std::uint64_t bound,
-                                                           const StagePlan& plan,
-                                                           const std::uint64_t* giants,
-                                                           const std::uint64_t* babies) noexcept {
-    const WideLaneMontgomery mod(n, inverse_mod_2_64(n));
-    const Lanes lane_bit = {1, 2, 4, 8, 16, 32, 64, 128};
-    const Lanes one = splat(1);
-    const Lanes bounds = splat(bound);
-    std::array<WideLanes, chains> running;
-    running.fill({one, Lanes{}});
+TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std::uint64_t bound,
+                                                             const StagePlan& plan,
+                                                             const std::uint64_t* giants,
+                                                             const std::uint64_t* babies) noexcept {
+    const Montgomery104 mod(n, inverse_mod_2_64(n));
+    const U64x8 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128};
+    const U64x8 one = splat(1);
+    const U64x8 bounds = splat(bound);
+    std::array<TwoWords, chains> running;
+    running.fill({one, U64x8{}});
     std::size_t chain = 0;
     const std::size_t giant_count = plan.giant_count();
     for (std::size_t g = 0; g < giant_count; ++g) {
-        const Lanes giant = splat(giants[g]);
+        const U64x8 giant = splat(giants[g]);
         for (std::size_t first = 0; first < plan.babies.size(); first += 8) {
             const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;
             if (paired == 0) {
                 continue;  // the same for every number: a branch the predictor learns
             }
-            const Lanes baby = load(babies + first);
+            const U64x8 baby = load(babies + first);
             // giant - baby, plus the bound where it wraps; 1 in the lanes not paired.
-            Lanes difference = giant - baby;
+            U64x8 difference = giant - baby;
             difference += bounds & less_than(giant, baby);
-            const Lanes in_pair = nonzero(splat(paired) & lane_bit);
+            const U64x8 in_pair = nonzero(splat(paired) & lane_bit);
             difference = (difference & in_pair) | (one & ~in_pair);
-            running[chain] = mod.mul(running[chain], WideLaneMontgomery::split(difference));
+            running[chain] = mod.mul(running[chain], Montgomery104::split(difference));
             chain = (chain + 1) % chains;
         }
     }
@@ -73,6 +73,6 @@ TRICOUNT_IFMA std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std:
     return products;
 }
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif

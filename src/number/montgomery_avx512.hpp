@@ -11,21 +11,21 @@
 
 #include "number/compiler.hpp"
 
-#if TRICOUNT_HAS_IFMA_LANES
+#if TRICOUNT_HAS_AVX512_IFMA
 
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
-namespace tricount::detail::lanes {
+namespace tricount::detail::avx512 {
 
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes splat(std::uint64_t x) noexcept {
-    return Lanes{x, x, x, x, x, x, x, x};
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 splat(std::uint64_t x) noexcept {
+    return U64x8{x, x, x, x, x, x, x, x};
 }
 
 /// The eight words from eight on, one load (the lanes built word by word would be eight).
-[[nodiscard]] TRICOUNT_IFMA_INLINE Lanes load(const std::uint64_t* eight) noexcept {
-    Lanes lanes;
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 load(const std::uint64_t* eight) noexcept {
+    U64x8 lanes;
     std::memcpy(&lanes, eight, sizeof lanes);
     return lanes;
 }
@@ -33,30 +33,30 @@ namespace tricount::detail::lanes {
 /// Residues x 2^52 mod n, each lane in [0, 2n), for odd n below 2^50: a product of two is
 /// below 4n^2 < n 2^52, which the reduction brings below 2n with no test, as in the scalar
 /// lazy arithmetic (montgomery.hpp).
-class LaneMontgomery {
+class Montgomery52 {
 public:
     static constexpr std::uint64_t limit = std::uint64_t{1} << 50U;
 
     /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
-    TRICOUNT_IFMA_INLINE LaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
+    TRICOUNT_AVX512_INLINE Montgomery52(std::uint64_t n, std::uint64_t n_inverse) noexcept
         : n_(splat(n)), two_n_(splat(2 * n)), minus_n_inverse_(splat((0 - n_inverse) & low_52)) {
         // Past the limit the products outgrow the bounds above and come out wrong, silently.
         assert(n % 2 == 1 && n > 1 && n < limit);
     }
 
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes mul(Lanes a, Lanes b) const noexcept {
-        const Lanes zero{};
-        const Lanes low = low_product_plus(zero, a, b);
-        const Lanes high = high_product_plus(zero, a, b);
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 mul(U64x8 a, U64x8 b) const noexcept {
+        const U64x8 zero{};
+        const U64x8 low = low_product_plus(zero, a, b);
+        const U64x8 high = high_product_plus(zero, a, b);
         // q n makes the low half a multiple of 2^52, which carries at most one into the high.
-        const Lanes q = low_product_plus(zero, low, minus_n_inverse_);
+        const U64x8 q = low_product_plus(zero, low, minus_n_inverse_);
         return high_product_plus(high, q, n_) + (low_product_plus(low, q, n_) >> 52U);
     }
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes square(Lanes a) const noexcept { return mul(a, a); }
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes add(Lanes a, Lanes b) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 square(U64x8 a) const noexcept { return mul(a, a); }
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 add(U64x8 a, U64x8 b) const noexcept {
         return below_two_n(a + b);
     }
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes sub(Lanes a, Lanes b) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 sub(U64x8 a, U64x8 b) const noexcept {
         return below_two_n(a + two_n_ - b);
     }
 
@@ -65,50 +65,50 @@ private:
 
     // s - 2n where s >= 2n, for s below 4n: the lesser of s and s - 2n, as the latter wraps
     // exactly where s < 2n (one vpminuq).
-    [[nodiscard]] TRICOUNT_IFMA_INLINE Lanes below_two_n(Lanes s) const noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 below_two_n(U64x8 s) const noexcept {
         return lesser(s, s - two_n_);
     }
 
-    Lanes n_;
-    Lanes two_n_;
-    Lanes minus_n_inverse_;  // -n^-1 mod 2^52
+    U64x8 n_;
+    U64x8 two_n_;
+    U64x8 minus_n_inverse_;  // -n^-1 mod 2^52
 };
 
 /// A residue in two 52-bit words: low + high 2^52, low below 2^52.
-struct WideLanes {
-    Lanes low;
-    Lanes high;
+struct TwoWords {
+    U64x8 low;
+    U64x8 high;
 };
 
 /// Montgomery's product with R = 2^104 modulo any odd n below 2^64, on residues in two words,
 /// one word of the multiplier at a time, each followed by a reduction by 2^52. Operands below
 /// 2^66 with high words below 2^14 give (a b + q n) / 2^104 < 2^28 + n: the same bounds again.
-class WideLaneMontgomery {
+class Montgomery104 {
 public:
     /// n odd, above 1; n_inverse is n^-1 mod 2^64.
-    TRICOUNT_IFMA_INLINE WideLaneMontgomery(std::uint64_t n, std::uint64_t n_inverse) noexcept
+    TRICOUNT_AVX512_INLINE Montgomery104(std::uint64_t n, std::uint64_t n_inverse) noexcept
         : n_low_(splat(n & low_52)),
           n_high_(splat(n >> 52U)),
           minus_n_inverse_(splat((0 - n_inverse) & low_52)) {}
 
     /// x below 2^66 in its two words.
-    [[nodiscard]] TRICOUNT_IFMA_INLINE static WideLanes split(Lanes x) noexcept {
+    [[nodiscard]] TRICOUNT_AVX512_INLINE static TwoWords split(U64x8 x) noexcept {
         return {x & splat(low_52), x >> 52U};
     }
 
-    [[nodiscard]] TRICOUNT_IFMA_INLINE WideLanes mul(const WideLanes& a,
-                                                     const WideLanes& b) const noexcept {
-        const Lanes zero{};
-        Lanes t0 = low_product_plus(zero, a.low, b.low);
-        Lanes t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);
-        Lanes t2 = high_product_plus(zero, a.low, b.high);
-        Lanes q = low_product_plus(zero, t0, minus_n_inverse_);
+    [[nodiscard]] TRICOUNT_AVX512_INLINE TwoWords mul(const TwoWords& a,
+                                                      const TwoWords& b) const noexcept {
+        const U64x8 zero{};
+        U64x8 t0 = low_product_plus(zero, a.low, b.low);
+        U64x8 t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);
+        U64x8 t2 = high_product_plus(zero, a.low, b.high);
+        U64x8 q = low_product_plus(zero, t0, minus_n_inverse_);
         t1 = high_product_plus(low_product_plus(t1, q, n_high_), q, n_low_) +
              (low_product_plus(t0, q, n_low_) >> 52U);
         t2 = high_product_plus(t2, q, n_high_);
         t1 = low_product_plus(t1, a.high, b.low);
         t2 = high_product_plus(low_product_plus(t2, a.high, b.high), a.high, b.low);
-        Lanes t3 = high_product_plus(zero, a.high, b.high);
+        U64x8 t3 = high_product_plus(zero, a.high, b.high);
         q = low_product_plus(zero, t1, minus_n_inverse_);
         t2 = high_product_plus(low_product_plus(t2, q, n_high_), q, n_low_) +
              (low_product_plus(t1, q, n_low_) >> 52U);
@@ -119,11 +119,11 @@ public:
 private:
     static constexpr std::uint64_t low_52 = (std::uint64_t{1} << 52U) - 1;
 
-    Lanes n_low_;
-    Lanes n_high_;
-    Lanes minus_n_inverse_;  // -n^-1 mod 2^52
+    U64x8 n_low_;
+    U64x8 n_high_;
+    U64x8 minus_n_inverse_;  // -n^-1 mod 2^52
 };
 
-}  // namespace tricount::detail::lanes
+}  // namespace tricount::detail::avx512
 
 #endif
