@@ -7,7 +7,7 @@
 #
 # The sources stay the truth: the library's .cpp files and then the program's, each with the
 # project headers it includes put in place of its first #include, each header once (they all
-# say #pragma once), and the standard headers gathered at the top.
+# say #pragma once; a .inc text at each of its), and the standard headers gathered at the top.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -53,10 +53,14 @@ function(expand path result)
         math(EXPR after_start "${at} + ${length}")
         string(SUBSTRING "${text}" ${after_start} -1 after)
         get_property(headers GLOBAL PROPERTY amalgamated_headers)
-        if(header IN_LIST headers)
+        # A .inc text is meant to be included more than once, each time into a namespace of
+        # its own: it goes in at every #include.
+        if(header IN_LIST headers AND NOT header MATCHES "\\.inc$")
             set(text "${before}${after}")
         else()
-            set_property(GLOBAL APPEND PROPERTY amalgamated_headers "${header}")
+            if(NOT header IN_LIST headers)
+                set_property(GLOBAL APPEND PROPERTY amalgamated_headers "${header}")
+            endif()
             expand("${header}" inner)
             set(text "${before}// ---- ${header} ----\n${inner}// ---- end of ${header} ----\n${after}")
         endif()

@@ -21,10 +21,11 @@
 //     src/number/compiler.hpp
 //     src/number/wide.hpp
 //     include/tricount/count.hpp
-//     src/factor/edwards.hpp
-//     src/factor/pairs_product.hpp
+//     src/factor/curves.hpp
 //     src/factor/stages.hpp
 //     src/number/montgomery_avx512.hpp
+//     src/factor/curve_arithmetic.inc
+//     src/factor/pairs_product.hpp
 //     src/number/montgomery.hpp
 //     src/factor/plans.hpp
 //     src/factor/sigma_family.hpp
@@ -773,161 +774,15 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 // Suyama's parametrization gives group orders divisible by 12, and its parameters are drawn
 // from a family whose curves split more (sigma_family.hpp); those curves are also twisted
 // Edwards curves with a = -1. Stage 1 multiplies a point by every prime power up to B1, on
-// the Edwards form, where that is cheapest (edwards.hpp). Stage 2 catches one further prime
-// up to B2 on Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, where neither
-// doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
-// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)): the
-// baby-step giant-step continuation, one product per pair of primes g*D -/+ j.
+// the Edwards form, where that is cheapest; stage 2 catches one further prime up to B2 on
+// Montgomery's form with X:Z coordinates: the baby-step giant-step continuation, one product
+// per pair of primes g*D -/+ j (curve_arithmetic.inc has the formulas and the walks). Here the
+// scalar code brings every point to Z = 1 by batch inversions, which a curve's setup, its table
+// and its stage 2 each share.
 
-// ---- src/factor/edwards.hpp ----
-// Stage 1 of the elliptic curve method on a twisted Edwards curve -x^2 + y^2 = 1 + d x^2 y^2.
-//
-// H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
-// ASIACRYPT 2008: in extended coordinates (X : Y : Z : T), x = X / Z, y = Y / Z, T = XY / Z,
-// a doubling costs 4 squarings and 3 products (4 with T, which only an addition reads) and
-// adding an affine point 6 products. With the multiplier in signed digits of width 4, one
-// digit in five is nonzero, so a bit costs about 8.4 products against 10 on Montgomery's
-// ladder. The table of P, 3P, 5P, 7P is built by the same paper's dedicated addition, which
-// does not read d, so the setup brings it to Z = 1 with the inversion that gives d. The curve
-// is birational to the Montgomery curve B v^2 = u^3 + A u^2 + u with -1 = (A + 2) / B and
-// d = (A - 2) / B, by u = (1 + y) / (1 - y), which stage 2 goes on with.
-
-namespace tricount::detail {
-
-/// A point in extended coordinates; t is meaningful only where an addition reads it.
-struct ExtendedPoint {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::uint64_t z;
-    std::uint64_t t;
-};
-
-/// A point with Z = 1, in Montgomery form.
-struct AffinePoint {
-    std::uint64_t x;
-    std::uint64_t y;
-};
-
-/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n. Only the table of stage 1 reads d, so the curve's
-/// arithmetic and the odd multiples of its start point need not wait on it.
-template <typename Arithmetic>
-class EdwardsCurve {
-public:
-    explicit EdwardsCurve(const Arithmetic& mod) noexcept : mod_(mod) {}
-
-    /// 2P, with T when WithT.
-    template <bool WithT>
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint twice(ExtendedPoint p) const noexcept {
-        // With s = x^2 + y^2 and g = y^2 - x^2: X = e f, Y = -g s, Z = f g, T = -e s for
-        // f = g - 2 z^2, here all negated, which is the same point and saves a negation.
-        const std::uint64_t xx = mod_.square(p.x);
-        const std::uint64_t yy = mod_.square(p.y);
-        const std::uint64_t zz = mod_.square(p.z);
-        const std::uint64_t s = mod_.add(xx, yy);
-        const std::uint64_t e = mod_.sub(mod_.square(mod_.add(p.x, p.y)), s);
-        const std::uint64_t g = mod_.sub(yy, xx);
-        const std::uint64_t minus_f = mod_.sub(mod_.add(zz, zz), g);
-        return {mod_.mul(e, minus_f), mod_.mul(g, s), mod_.mul(minus_f, g),
-                WithT ? mod_.mul(e, s) : 0};
-    }
-
-    /// P + Q for Q given as y - x, y + x and 2d x y with Z = 1, without T: a doubling follows.
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE ExtendedPoint
-    plus_affine(ExtendedPoint p, std::uint64_t q_y_minus_x, std::uint64_t q_y_plus_x,
-                std::uint64_t q_two_d_t) const noexcept {
-        const std::uint64_t a = mod_.mul(mod_.sub(p.y, p.x), q_y_minus_x);
-        const std::uint64_t b = mod_.mul(mod_.add(p.y, p.x), q_y_plus_x);
-        const std::uint64_t c = mod_.mul(p.t, q_two_d_t);
-        const std::uint64_t z = mod_.add(p.z, p.z);
-        const std::uint64_t e = mod_.sub(b, a);
-        const std::uint64_t f = mod_.sub(z, c);
-        const std::uint64_t g = mod_.add(z, c);
-        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), 0};
-    }
-
-    /// P + Q for P != Q, both with T, and the sum with T, without d: the dedicated addition
-    /// of Hisil, Wong, Carter and Dawson, 9 products.
-    [[nodiscard]] ExtendedPoint plus_other(ExtendedPoint p, ExtendedPoint q) const noexcept {
-        const std::uint64_t a = mod_.mul(p.x, q.x);
-        const std::uint64_t b = mod_.mul(p.y, q.y);
-        const std::uint64_t c = mod_.mul(p.z, q.t);
-        const std::uint64_t d = mod_.mul(p.t, q.z);
-        const std::uint64_t e = mod_.add(d, c);
-        const std::uint64_t f =
-            mod_.sub(mod_.add(mod_.mul(mod_.sub(p.x, p.y), mod_.add(q.x, q.y)), b), a);
-        const std::uint64_t g = mod_.sub(b, a);  // b + a A with a = -1
-        const std::uint64_t h = mod_.sub(d, c);
-        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), mod_.mul(e, h)};
-    }
-
-    /// P, 3P, 5P, 7P, the multiples stage 1's table holds, in extended coordinates.
-    [[nodiscard]] std::array<ExtendedPoint, 4> odd_multiples(ExtendedPoint p) const noexcept {
-        const ExtendedPoint p2 = twice<true>(p);
-        std::array<ExtendedPoint, 4> odd{p, plus_other(p2, p), {}, {}};
-        odd[2] = plus_other(odd[1], p2);
-        odd[3] = plus_other(odd[2], p2);
-        return odd;
-    }
-
-    /// k P on each of Width curves modulo n, for k given by its width-4 signed digits
-    /// (StagePlan::digits), from the odd multiples of each P (odd_multiples) brought to Z = 1,
-    /// and its curve's 2d. A doubling waits on its squarings and they on the doubling before,
-    /// which leaves the multiplier idle for much of each step; the lanes, independent and
-    /// stepping through the same digits, fill that time.
-    template <std::size_t Width>
-    [[nodiscard]] std::array<ExtendedPoint, Width> multiply(
-        const std::array<std::array<AffinePoint, 4>, Width>& odd,
-        const std::array<std::uint64_t, Width>& two_d,
-        std::span<const std::int16_t> digits) const noexcept;
-
-private:
-    const Arithmetic& mod_;
-};
-
-template <typename Arithmetic>
-template <std::size_t Width>
-std::array<ExtendedPoint, Width> EdwardsCurve<Arithmetic>::multiply(
-    const std::array<std::array<AffinePoint, 4>, Width>& odd,
-    const std::array<std::uint64_t, Width>& two_d,
-    std::span<const std::int16_t> digits) const noexcept {
-    // For digit j the entry (j + 7) / 2 holds jP as y - x, y + x, 2d x y; -P = (-x, y).
-    std::array<std::array<std::array<std::uint64_t, 3>, 8>, Width> tables{};
-    std::array<ExtendedPoint, Width> q{};
-    for (std::size_t lane = 0; lane < Width; ++lane) {
-        auto& table = tables[lane];
-        for (std::size_t i = 0; i < odd[lane].size(); ++i) {
-            const AffinePoint& p = odd[lane][i];
-            const std::uint64_t two_d_t = mod_.mul(two_d[lane], mod_.mul(p.x, p.y));
-            const std::uint64_t y_minus_x = mod_.sub(p.y, p.x);
-            const std::uint64_t y_plus_x = mod_.add(p.y, p.x);
-            table[4 + i] = {y_minus_x, y_plus_x, two_d_t};
-            table[3 - i] = {y_plus_x, y_minus_x, mod_.sub(0, two_d_t)};
-        }
-        const AffinePoint& top = odd[lane][static_cast<std::size_t>(digits.back() / 2)];
-        q[lane] = {top.x, top.y, mod_.one(), 0};
-    }
-    for (std::size_t i = digits.size() - 1; i-- != 0;) {
-        const int digit = digits[i];
-        if (digit == 0) {
-            for (ExtendedPoint& point : q) {
-                point = twice<false>(point);
-            }
-        } else {
-            const auto entry = static_cast<std::size_t>((digit + 7) / 2);
-            for (std::size_t lane = 0; lane < Width; ++lane) {
-                const auto& add = tables[lane][entry];
-                q[lane] = plus_affine(twice<true>(q[lane]), add[0], add[1], add[2]);
-            }
-        }
-    }
-    return q;
-}
-
-}  // namespace tricount::detail
-// ---- end of src/factor/edwards.hpp ----
-// ---- src/factor/pairs_product.hpp ----
-// The product at the end of stage 2, shared by p - 1 and the curves: giant - baby over the
-// plan's pairs, whose gcd with n shows the primes stage 2 found.
+// ---- src/factor/curves.hpp ----
+// The elliptic curves' formulas and walks in the scalar code: curve_arithmetic.inc on 64-bit
+// residues, its steps always inlined.
 
 // ---- src/factor/stages.hpp ----
 // The two stages that Pollard's p - 1 and the elliptic curve method share. Stage 1 raises a
@@ -968,6 +823,8 @@ namespace tricount::detail::avx512 {
 /// lazy arithmetic (montgomery.hpp).
 class Montgomery52 {
 public:
+    using Residue = U64x8;
+
     static constexpr std::uint64_t limit = std::uint64_t{1} << 50U;
 
     /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
@@ -1074,6 +931,7 @@ struct Stage2Pair {
 inline constexpr std::size_t max_babies = 48;
 static_assert(max_babies <= 64, "a word holds a bit for each baby");
 inline constexpr std::size_t max_giants = 40;
+inline constexpr std::size_t max_stage2_points = max_babies + max_giants;
 
 /// A reach of p - 1 or of the curves: its bounds, and what its two stages step through.
 struct StagePlan {
@@ -1115,6 +973,375 @@ namespace avx512 {
 
 }  // namespace tricount::detail
 // ---- end of src/factor/stages.hpp ----
+
+namespace tricount::detail {
+
+#define TRICOUNT_CURVE_STEP TRICOUNT_ALWAYS_INLINE inline
+#define TRICOUNT_CURVE_WALK inline
+// ---- src/factor/curve_arithmetic.inc ----
+// The elliptic curves' formulas and walks, once for every arithmetic: written for any Arithmetic
+// with Montgomery's product whose residues are Arithmetic::Residue, one 64-bit residue
+// (montgomery.hpp) or eight in the lanes of AVX-512 (montgomery_avx512.hpp).
+//
+// A function that uses AVX-512 must be compiled for it, and a function compiled for it must never
+// run on a processor without it; an attribute cannot follow a template's argument. So this text
+// is included twice, each time into a namespace of its own: by curves.hpp for the scalar code
+// and by ecm_avx512.cpp for the vector code, each defining TRICOUNT_CURVE_STEP (the steps, always
+// inlined) and TRICOUNT_CURVE_WALK (the loops over them) as that instruction set needs. Before
+// it, the includer includes <array>, <cstddef>, <cstdint>, <span>, <utility> and
+// factor/stages.hpp.
+//
+// H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
+// ASIACRYPT 2008, for stage 1 on -x^2 + y^2 = 1 + d x^2 y^2; P. L. Montgomery, "Speeding the
+// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987), for stage 2 on
+// B y^2 = x^3 + A x^2 + x.
+
+/// A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates: x = X / Z, y = Y / Z and
+/// T = XY / Z, meaningful only where an addition reads it.
+template <typename Residue>
+struct ExtendedPoint {
+    Residue x;
+    Residue y;
+    Residue z;
+    Residue t;
+};
+
+/// A point X : Z of Montgomery's form, where neither doubling nor differential addition needs an
+/// inversion.
+template <typename Residue>
+struct MontgomeryPoint {
+    Residue x;
+    Residue z;
+};
+
+/// A point Q of stage 1's table as the additions read it: Y - X, Y + X, 2d T and 2 Z, all
+/// scaled by one factor, which the sum takes on (plus_affine, for Z = 1, reads no 2 Z).
+template <typename Residue>
+struct Addend {
+    Residue y_minus_x;
+    Residue y_plus_x;
+    Residue two_d_t;
+    Residue two_z;
+};
+
+/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n. A doubling costs 4 squarings and 3 products (4 with T,
+/// which only an addition reads) and adding a point of the table 6 or 7 products. With the
+/// multiplier in signed digits of width 4, one digit in five is nonzero, so a bit costs about
+/// 8.4 products against 10 on Montgomery's ladder. Only the table reads d: the arithmetic and
+/// the odd multiples of the start point need not wait on it.
+template <typename Arithmetic>
+class EdwardsCurve {
+public:
+    using Residue = typename Arithmetic::Residue;
+    using Point = ExtendedPoint<Residue>;
+    using Table = std::array<Addend<Residue>, 8>;
+
+    TRICOUNT_CURVE_STEP explicit EdwardsCurve(const Arithmetic& mod) noexcept : mod_(mod) {}
+
+    /// 2P, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice(const Point& p) const noexcept {
+        // With s = x^2 + y^2 and g = y^2 - x^2: X = e f, Y = -g s, Z = f g, T = -e s for
+        // f = g - 2 z^2, here all negated, which is the same point and saves a negation.
+        const Residue xx = mod_.square(p.x);
+        const Residue yy = mod_.square(p.y);
+        const Residue zz = mod_.square(p.z);
+        const Residue s = mod_.add(xx, yy);
+        const Residue e = mod_.sub(mod_.square(mod_.add(p.x, p.y)), s);
+        const Residue g = mod_.sub(yy, xx);
+        const Residue minus_f = mod_.sub(mod_.add(zz, zz), g);
+        return {mod_.mul(e, minus_f), mod_.mul(g, s), mod_.mul(minus_f, g),
+                WithT ? mod_.mul(e, s) : Residue{}};
+    }
+
+    /// P + Q for Q with Z = 1, without T: a doubling follows.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_affine(const Point& p,
+                                                        const Addend<Residue>& q) const noexcept {
+        return plus_scaled(p, q, mod_.add(p.z, p.z));
+    }
+
+    /// P + Q for Q scaled by any factor, which the sum takes on; without T.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus(const Point& p,
+                                                 const Addend<Residue>& q) const noexcept {
+        return plus_scaled(p, q, mod_.mul(p.z, q.two_z));
+    }
+
+    /// P + Q for P != Q, both with T, and the sum with T, without d: the dedicated addition of
+    /// Hisil, Wong, Carter and Dawson, 9 products.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_other(const Point& p,
+                                                       const Point& q) const noexcept {
+        const Residue a = mod_.mul(p.x, q.x);
+        const Residue b = mod_.mul(p.y, q.y);
+        const Residue c = mod_.mul(p.z, q.t);
+        const Residue d = mod_.mul(p.t, q.z);
+        const Residue e = mod_.add(d, c);
+        const Residue f =
+            mod_.sub(mod_.add(mod_.mul(mod_.sub(p.x, p.y), mod_.add(q.x, q.y)), b), a);
+        const Residue g = mod_.sub(b, a);  // b + a A with a = -1
+        const Residue h = mod_.sub(d, c);
+        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), mod_.mul(e, h)};
+    }
+
+    /// P, 3P, 5P, 7P, the multiples stage 1's table holds, in extended coordinates.
+    [[nodiscard]] TRICOUNT_CURVE_STEP std::array<Point, 4> odd_multiples(
+        const Point& p) const noexcept {
+        const Point p2 = twice<true>(p);
+        std::array<Point, 4> odd{p, plus_other(p2, p), {}, {}};
+        odd[2] = plus_other(odd[1], p2);
+        odd[3] = plus_other(odd[2], p2);
+        return odd;
+    }
+
+    /// Stage 1's table from P, 3P, 5P, 7P as addends: for digit j the entry (j + 7) / 2 holds
+    /// jP, and -Q = (-X : Y : Z : -T).
+    [[nodiscard]] TRICOUNT_CURVE_STEP Table
+    signed_table(const std::array<Addend<Residue>, 4>& odd) const noexcept {
+        Table table;
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const Addend<Residue>& q = odd[i];
+            table[4 + i] = q;
+            table[3 - i] = {q.y_plus_x, q.y_minus_x, mod_.sub(Residue{}, q.two_d_t), q.two_z};
+        }
+        return table;
+    }
+
+    /// k P on each of Width curves modulo n, for k given by its width-4 signed digits
+    /// (StagePlan::digits), each curve from its table (signed_table) and q, the entry of the top
+    /// digit as a point; the table's points have Z = 1 where Affine. A doubling waits on its
+    /// squarings and they on the doubling before, which leaves the multiplier idle for much of
+    /// each step; the curves, independent and stepping through the same digits, fill that time.
+    template <bool Affine, std::size_t Width>
+    [[nodiscard]] TRICOUNT_CURVE_WALK std::array<Point, Width> multiply(
+        const std::array<Table, Width>& tables, std::array<Point, Width> q,
+        std::span<const std::int16_t> digits) const noexcept {
+        for (std::size_t i = digits.size() - 1; i-- != 0;) {
+            const int digit = digits[i];
+            if (digit == 0) {
+                for (Point& point : q) {
+                    point = twice<false>(point);
+                }
+            } else {
+                const auto entry = static_cast<std::size_t>((digit + 7) / 2);
+                for (std::size_t curve = 0; curve < Width; ++curve) {
+                    const Point doubled = twice<true>(q[curve]);
+                    q[curve] = Affine ? plus_affine(doubled, tables[curve][entry])
+                                      : plus(doubled, tables[curve][entry]);
+                }
+            }
+        }
+        return q;
+    }
+
+private:
+    // P + Q for Q's addend and 2 Z_P Z_Q in the addend's scale.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_scaled(const Point& p, const Addend<Residue>& q,
+                                                        const Residue z) const noexcept {
+        const Residue a = mod_.mul(mod_.sub(p.y, p.x), q.y_minus_x);
+        const Residue b = mod_.mul(mod_.add(p.y, p.x), q.y_plus_x);
+        const Residue c = mod_.mul(p.t, q.two_d_t);
+        const Residue e = mod_.sub(b, a);
+        const Residue f = mod_.sub(z, c);
+        const Residue g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), Residue{}};
+    }
+
+    const Arithmetic& mod_;
+};
+
+/// Montgomery's form with (A + 2) / 4 = a24, or, where Fraction, a24 = numerator / denominator,
+/// which the doubling carries into both coordinates for one product more.
+template <typename Arithmetic, bool Fraction>
+class MontgomeryCurve {
+public:
+    using Residue = typename Arithmetic::Residue;
+    using Point = MontgomeryPoint<Residue>;
+
+    TRICOUNT_CURVE_STEP MontgomeryCurve(const Arithmetic& mod, Residue a24) noexcept
+        requires(!Fraction)
+        : mod_(mod), numerator_(a24), denominator_{} {}
+    TRICOUNT_CURVE_STEP MontgomeryCurve(const Arithmetic& mod, Residue numerator,
+                                        Residue denominator) noexcept requires Fraction
+        : mod_(mod),
+          numerator_(numerator),
+          denominator_(denominator) {}
+
+    /// 2P: 2 squarings and 3 products (4 for a fraction).
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice(const Point& p) const noexcept {
+        return twice_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z));
+    }
+
+    /// P + Q from P, Q and P - Q: 2 squarings and 4 products.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point sum(const Point& p, const Point& q,
+                                                const Point& difference) const noexcept {
+        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                        mod_.sub(q.x, q.z), difference);
+    }
+
+    /// kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart. k is a constant
+    /// of a plan, the same for every number, so its bits branch predictably.
+    [[nodiscard]] TRICOUNT_CURVE_WALK std::pair<Point, Point> ladder(
+        const Point& p, std::uint64_t k) const noexcept {
+        Point low = p;
+        Point high = twice(p);
+        for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
+            // (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P); the sum
+            // and the doubling share the sums and differences of the coordinates.
+            const Residue low_plus = mod_.add(low.x, low.z);
+            const Residue low_minus = mod_.sub(low.x, low.z);
+            const Residue high_plus = mod_.add(high.x, high.z);
+            const Residue high_minus = mod_.sub(high.x, high.z);
+            const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
+            if (((k >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                high = twice_from(high_plus, high_minus);
+                low = between;
+            } else {
+                low = twice_from(low_plus, low_minus);
+                high = between;
+            }
+        }
+        return {low, high};
+    }
+
+private:
+    // The point (X : Z) given as X + Z and X - Z.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice_from(Residue plus, Residue minus) const noexcept {
+        const Residue plus2 = mod_.square(plus);
+        const Residue minus2 = mod_.square(minus);
+        const Residue four_xz = mod_.sub(plus2, minus2);
+        const Residue scaled_minus2 = Fraction ? mod_.mul(denominator_, minus2) : minus2;
+        return {mod_.mul(plus2, scaled_minus2),
+                mod_.mul(four_xz, mod_.add(scaled_minus2, mod_.mul(numerator_, four_xz)))};
+    }
+
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point sum_from(Residue p_plus, Residue p_minus,
+                                                     Residue q_plus, Residue q_minus,
+                                                     const Point& difference) const noexcept {
+        const Residue u = mod_.mul(p_minus, q_plus);
+        const Residue v = mod_.mul(p_plus, q_minus);
+        return {mod_.mul(difference.z, mod_.square(mod_.add(u, v))),
+                mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
+    }
+
+    const Arithmetic& mod_;
+    Residue numerator_;
+    Residue denominator_;  // read only where Fraction
+};
+
+/// The constants of the curves' setup in the arithmetic's form, made once for every curve.
+template <typename Residue>
+struct SetupConstants {
+    Residue four;
+    Residue five;
+    Residue sixteen;
+    Residue one_hundred_28;
+};
+
+/// A curve of the family with no inversion yet: (A + 2) / 4 as a fraction, and P, 3P, 5P, 7P
+/// of its start point on the Edwards form, whose d = (1 - a24) / a24.
+template <typename Residue>
+struct CurveStart {
+    Residue a24_numerator;
+    Residue a24_denominator;
+    std::array<ExtendedPoint<Residue>, 4> odd;
+};
+
+/// Suyama's curve for sigma = a / b, with root^2 = (a - 5b)(a + b)(a + 3b)(3a - 5b)
+/// (sigma_family.hpp), in extended coordinates on the Edwards form.
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK CurveStart<typename Arithmetic::Residue> suyama_curve(
+    const Arithmetic& mod, const SetupConstants<typename Arithmetic::Residue>& k,
+    typename Arithmetic::Residue a, typename Arithmetic::Residue b,
+    typename Arithmetic::Residue root) noexcept {
+    using Residue = typename Arithmetic::Residue;
+    // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
+    // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
+    const Residue aa = mod.square(a);
+    const Residue bb = mod.square(b);
+    const Residue u = mod.sub(aa, mod.mul(k.five, bb));
+    const Residue v = mod.mul(k.four, mod.mul(a, b));
+    const Residue u3 = mod.mul(mod.square(u), u);
+    const Residue v3 = mod.mul(mod.square(v), v);
+    const Residue v_minus_u = mod.sub(v, u);
+    const Residue a24_numerator =
+        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
+    const Residue a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
+    // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
+    // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
+    // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
+    const Residue c_numerator =
+        mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
+    const Residue c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
+                                          mod.mul(u3, mod.add(aa, mod.mul(k.five, bb))));
+    // The point in extended coordinates, (X : Y : Z : T) = (A D : C B : B D : A C) for
+    // x = A / B and y = C / D.
+    const Residue x_numerator = mod.mul(c_numerator, u3);
+    const Residue x_denominator = mod.mul(c_denominator, v3);
+    const Residue y_numerator = mod.sub(u3, v3);
+    const Residue y_denominator = mod.add(u3, v3);
+    return {a24_numerator, a24_denominator,
+            EdwardsCurve<Arithmetic>(mod).odd_multiples(
+                {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
+                 mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
+}
+
+/// The stage 1 point carried to Montgomery's form, u = (1 + y) / (1 - y).
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_STEP MontgomeryPoint<typename Arithmetic::Residue> to_montgomery_form(
+    const Arithmetic& mod, const ExtendedPoint<typename Arithmetic::Residue>& q) noexcept {
+    return {mod.add(q.z, q.y), mod.sub(q.z, q.y)};
+}
+
+/// The points of stage 2 for the stage 1 point q: the babies j q for the plan's j, then the
+/// giants g D q for g from the plan's first, into points in that order; returns how many. A
+/// pair (g, j) finds p when g D q = +-j q modulo p.
+template <typename Curve, std::size_t Size>
+TRICOUNT_CURVE_WALK std::size_t stage2_points(
+    const StagePlan& plan, const Curve& curve, const typename Curve::Point& q,
+    std::array<typename Curve::Point, Size>& points) noexcept {
+    using Point = typename Curve::Point;
+    static_assert(Size >= max_babies + max_giants);
+    const std::size_t babies = plan.babies.size();
+    const std::size_t first_giant = plan.first_giant();
+    const std::size_t giant_count = plan.giant_count();
+    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
+    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
+    // The giants g D q step by D q likewise. The three progressions advance together: each
+    // sum waits on the one before it, and the other two fill that wait.
+    const Point two_q = curve.twice(q);
+    const Point three_q = curve.sum(two_q, q, q);
+    const Point five_q = curve.sum(three_q, two_q, q);
+    const Point six_q = curve.twice(three_q);
+    const Point step = curve.ladder(q, plan.giant_step).first;
+    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
+    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
+    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
+    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
+        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
+            // Every term is written, and kept by moving past it where it is a baby: the
+            // plan's pattern of babies would cost a branch mispredicted at every other one.
+            points[b] = current[side];
+            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
+            previous[side] =
+                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
+        }
+        if (g < giant_count) {
+            points[babies + g] = giant;
+            const Point after = curve.sum(giant_next, step, giant);
+            giant = std::exchange(giant_next, after);
+        }
+    }
+    return babies + giant_count;
+}
+// ---- end of src/factor/curve_arithmetic.inc ----
+#undef TRICOUNT_CURVE_STEP
+#undef TRICOUNT_CURVE_WALK
+
+}  // namespace tricount::detail
+// ---- end of src/factor/curves.hpp ----
+// ---- src/factor/pairs_product.hpp ----
+// The product at the end of stage 2, shared by p - 1 and the curves: giant - baby over the
+// plan's pairs, whose gcd with n shows the primes stage 2 found.
+
 // ---- src/number/montgomery.hpp ----
 // Arithmetic modulo an odd 64-bit number in Montgomery form.
 //
@@ -1132,6 +1359,8 @@ namespace tricount::detail {
 template <bool Lazy>
 class BasicMontgomery {
 public:
+    using Residue = std::uint64_t;
+
     /// Residues of the lazy variant lie in [0, 2 modulus), and it needs modulus below this.
     static constexpr std::uint64_t lazy_limit = std::uint64_t{1} << 62U;
 
@@ -2129,78 +2358,9 @@ namespace tricount::detail {
 
 namespace {
 
-struct Point {
-    std::uint64_t x;
-    std::uint64_t z;
-};
-
-// Montgomery-form arithmetic on one curve modulo n; a24 = (A + 2) / 4 in Montgomery form.
+using Point = MontgomeryPoint<std::uint64_t>;
 template <typename Arithmetic>
-class Curve {
-public:
-    Curve(const Arithmetic& mod, std::uint64_t a24) noexcept : mod_(mod), a24_(a24) {}
-
-    // 2P: 2 squarings and 3 products.
-    [[nodiscard]] Point twice(Point p) const noexcept {
-        return twice_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z));
-    }
-
-    // P + Q from P, Q and P - Q: 2 squarings and 4 products.
-    [[nodiscard]] Point sum(Point p, Point q, Point difference) const noexcept {
-        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
-                        mod_.sub(q.x, q.z), difference);
-    }
-
-    // kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart.
-    [[nodiscard]] std::pair<Point, Point> ladder(Point p, std::uint64_t k) const noexcept {
-        Point low = p;
-        Point high = twice(p);
-        for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            step(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
-        }
-        return {low, high};
-    }
-
-private:
-    // The point (X : Z) given as X + Z and X - Z.
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point twice_from(std::uint64_t plus,
-                                                          std::uint64_t minus) const noexcept {
-        const std::uint64_t plus2 = mod_.square(plus);
-        const std::uint64_t minus2 = mod_.square(minus);
-        const std::uint64_t four_xz = mod_.sub(plus2, minus2);
-        return {mod_.mul(plus2, minus2),
-                mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
-    }
-
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
-                                                        std::uint64_t q_plus, std::uint64_t q_minus,
-                                                        Point difference) const noexcept {
-        const std::uint64_t u = mod_.mul(p_minus, q_plus);
-        const std::uint64_t v = mod_.mul(p_plus, q_minus);
-        const std::uint64_t x = mod_.square(mod_.add(u, v));
-        return {mod_.mul(difference.z, x), mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
-    }
-
-    // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
-    // The sum and the doubling share the sums and differences of the coordinates.
-    TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
-        const std::uint64_t low_plus = mod_.add(low.x, low.z);
-        const std::uint64_t low_minus = mod_.sub(low.x, low.z);
-        const std::uint64_t high_plus = mod_.add(high.x, high.z);
-        const std::uint64_t high_minus = mod_.sub(high.x, high.z);
-        const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
-        if (bit) {
-            high = twice_from(high_plus, high_minus);
-            low = between;
-        } else {
-            low = twice_from(low_plus, low_minus);
-            high = between;
-        }
-    }
-
-    const Arithmetic& mod_;
-    std::uint64_t a24_;
-};
+using Curve = MontgomeryCurve<Arithmetic, false>;
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
@@ -2250,48 +2410,11 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
     return 0;
 }
 
-constexpr std::size_t max_stage2_points = max_babies + max_giants;
-
 // Stage 2 for the stage 1 point q: the product over the plan's (g, j) pairs of x(gD q) - x(j q),
 // which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are brought
 // to Z = 1 by one batch inversion, so a pair costs one subtraction and one product. In two
-// parts, so that the inversion can take in other values too: the points, the babies first,
-// then the giants, each count of them written; then the product, from the inverses of their Z.
-template <typename Arithmetic>
-std::size_t stage2_points(const StagePlan& plan, const Curve<Arithmetic>& curve, Point q,
-                          std::array<Point, max_stage2_points>& points) noexcept {
-    const std::size_t babies = plan.babies.size();
-    const std::size_t first_giant = plan.first_giant();
-    const std::size_t giant_count = plan.giant_count();
-    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
-    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
-    // The giants g D q step by D q likewise. The three progressions advance together: each
-    // sum waits on the one before it, and the other two fill that wait.
-    const Point two_q = curve.twice(q);
-    const Point three_q = curve.sum(two_q, q, q);
-    const Point five_q = curve.sum(three_q, two_q, q);
-    const Point six_q = curve.twice(three_q);
-    const Point step = curve.ladder(q, plan.giant_step).first;
-    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
-    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
-    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
-    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
-        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
-            // Every term is written, and kept by moving past it where it is a baby: the
-            // plan's pattern of babies would cost a branch mispredicted at every other one.
-            points[b] = current[side];
-            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
-            previous[side] =
-                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
-        }
-        if (g < giant_count) {
-            points[babies + g] = giant;
-            const Point after = curve.sum(giant_next, step, giant);
-            giant = std::exchange(giant_next, after);
-        }
-    }
-    return babies + giant_count;
-}
+// parts, so that the inversion can take in other values too: the points (stage2_points); then
+// the product, from the inverses of their Z.
 
 // z_inverses[i] is 1 / points[i].z, in form.
 template <typename Arithmetic, std::size_t Size>
@@ -2322,61 +2445,26 @@ std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
     return stage2_finish(plan, mod, points, z);
 }
 
-// A curve of the family up to its one inversion: a24 = (A + 2) / 4 as a fraction, and the odd
-// multiples of its start point on the Edwards form, for stage 1's table.
-struct Setup {
-    static constexpr std::size_t denominator_count = 6;
+// A curve of the family up to its one inversion. Its odd multiples for stage 1's table do not
+// read d, so one inversion serves a24, d and the table (Montgomery's trick).
+using Setup = CurveStart<std::uint64_t>;
 
-    std::uint64_t a24_numerator;
-    std::uint64_t a24_denominator;
-    std::array<ExtendedPoint, 4> odd;
-
-    // What the inversion takes: with their inverses come a24, d = (1 - a24) / a24 and the table.
-    [[nodiscard]] std::array<std::uint64_t, denominator_count> denominators() const noexcept {
-        return {a24_denominator, a24_numerator, odd[0].z, odd[1].z, odd[2].z, odd[3].z};
-    }
-};
+// What the inversion takes: with their inverses come a24, d = (1 - a24) / a24 and the table.
+constexpr std::size_t denominator_count = 6;
+std::array<std::uint64_t, denominator_count> denominators(const Setup& setup) noexcept {
+    return {setup.a24_denominator, setup.a24_numerator, setup.odd[0].z,
+            setup.odd[1].z,        setup.odd[2].z,      setup.odd[3].z};
+}
 
 template <typename Arithmetic>
-Setup set_up(const Arithmetic& mod, const Sigma& sigma) noexcept {
-    const std::uint64_t five = mod.to_form(5);
-    const std::uint64_t four = mod.to_form(4);
-    const std::uint64_t sixteen = mod.to_form(16);
-    const std::uint64_t one_hundred_28 = mod.to_form(128);
-    // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
-    // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
-    const std::uint64_t a = sigma.numerator;
-    const std::uint64_t b = sigma.denominator;
-    const std::uint64_t aa = mod.square(a);
-    const std::uint64_t bb = mod.square(b);
-    const std::uint64_t u = mod.sub(aa, mod.mul(five, bb));
-    const std::uint64_t v = mod.mul(four, mod.mul(a, b));
-    const std::uint64_t u3 = mod.mul(mod.square(u), u);
-    const std::uint64_t v3 = mod.mul(mod.square(v), v);
-    const std::uint64_t v_minus_u = mod.sub(v, u);
-    const std::uint64_t a24_numerator =
-        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
-    const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
-    // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
-    // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
-    // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
-    const std::uint64_t c_numerator =
-        mod.mul(mod.mul(one_hundred_28, mod.square(mod.mul(aa, bb))), sigma.root);
-    const std::uint64_t c_denominator =
-        mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
-                mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
-    // The point in extended coordinates, (X : Y : Z : T) = (A D : C B : B D : A C) for
-    // x = A / B and y = C / D. Its odd multiples for stage 1's table do not read d, so one
-    // inversion serves a24, d and the table (Montgomery's trick).
-    const EdwardsCurve<Arithmetic> edwards(mod);
-    const std::uint64_t x_numerator = mod.mul(c_numerator, u3);
-    const std::uint64_t x_denominator = mod.mul(c_denominator, v3);
-    const std::uint64_t y_numerator = mod.sub(u3, v3);
-    const std::uint64_t y_denominator = mod.add(u3, v3);
-    return {a24_numerator, a24_denominator,
-            edwards.odd_multiples(
-                {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
-                 mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
+SetupConstants<std::uint64_t> setup_constants(const Arithmetic& mod) noexcept {
+    return {mod.to_form(4), mod.to_form(5), mod.to_form(16), mod.to_form(128)};
+}
+
+template <typename Arithmetic>
+Setup set_up(const Arithmetic& mod, const SetupConstants<std::uint64_t>& constants,
+             const Sigma& sigma) noexcept {
+    return suyama_curve(mod, constants, sigma.numerator, sigma.denominator, sigma.root);
 }
 
 // A curve carried through stage 1: its Montgomery form for stage 2 and the stage 1 point on it.
@@ -2395,26 +2483,35 @@ std::array<Stage1Outcome, Width> stage1_from(const Arithmetic& mod,
                                              const std::array<Setup, Width>& setups,
                                              const std::array<std::uint64_t, Size>& inverses,
                                              std::size_t first, const StagePlan& plan) noexcept {
-    std::array<std::array<AffinePoint, 4>, Width> affine{};
-    std::array<std::uint64_t, Width> two_d{};
+    const EdwardsCurve<Arithmetic> edwards(mod);
+    std::array<typename EdwardsCurve<Arithmetic>::Table, Width> tables;
+    std::array<ExtendedPoint<std::uint64_t>, Width> start{};
     std::array<Stage1Outcome, Width> outcomes{};
+    const auto top = static_cast<std::size_t>(plan.digits.back() / 2);
     for (std::size_t lane = 0; lane < Width; ++lane) {
         const Setup& setup = setups[lane];
-        const std::size_t at = first + lane * Setup::denominator_count;
+        const std::size_t at = first + lane * denominator_count;
         outcomes[lane].a24 = mod.mul(setup.a24_numerator, inverses[at]);
         const std::uint64_t edwards_d =
             mod.mul(mod.sub(setup.a24_denominator, setup.a24_numerator), inverses[at + 1]);
-        two_d[lane] = mod.add(edwards_d, edwards_d);
+        const std::uint64_t two_d = mod.add(edwards_d, edwards_d);
+        // The odd multiples at Z = 1, as the affine addition reads them.
+        std::array<Addend<std::uint64_t>, 4> odd{};
         for (std::size_t i = 0; i < setup.odd.size(); ++i) {
             const std::uint64_t inverse = inverses[at + 2 + i];
-            affine[lane][i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
+            const std::uint64_t x = mod.mul(setup.odd[i].x, inverse);
+            const std::uint64_t y = mod.mul(setup.odd[i].y, inverse);
+            odd[i] = {mod.sub(y, x), mod.add(y, x), mod.mul(two_d, mod.mul(x, y)), 0};
+            if (i == top) {
+                start[lane] = {x, y, mod.one(), 0};
+            }
         }
+        tables[lane] = edwards.signed_table(odd);
     }
-    const std::array<ExtendedPoint, Width> kp =
-        EdwardsCurve<Arithmetic>(mod).multiply(affine, two_d, plan.digits);
+    const std::array<ExtendedPoint<std::uint64_t>, Width> kp =
+        edwards.template multiply<true>(tables, start, plan.digits);
     for (std::size_t lane = 0; lane < Width; ++lane) {
-        // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
-        outcomes[lane].q = {mod.add(kp[lane].z, kp[lane].y), mod.sub(kp[lane].z, kp[lane].y)};
+        outcomes[lane].q = to_montgomery_form(mod, kp[lane]);
     }
     return outcomes;
 }
@@ -2425,7 +2522,7 @@ std::size_t place_denominators(const std::array<Setup, Width>& setups,
                                std::array<std::uint64_t, Size>& values,
                                std::size_t place) noexcept {
     for (const Setup& setup : setups) {
-        for (const std::uint64_t denominator : setup.denominators()) {
+        for (const std::uint64_t denominator : denominators(setup)) {
             values[place++] = denominator;
         }
     }
@@ -2439,6 +2536,7 @@ template <std::size_t Width, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
+    const SetupConstants<std::uint64_t> constants = setup_constants(mod);
     std::array<Setup, Width> setups{};
     std::uint64_t drawn = 0;
     // Sets up the next group of curves; false once ecm_max_curves are drawn, or when the family
@@ -2452,7 +2550,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             if (family.next(sigma) != 0) {
                 return false;
             }
-            setup = set_up(mod, sigma);
+            setup = set_up(mod, constants, sigma);
         }
         drawn += Width;
         return true;
@@ -2460,7 +2558,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     if (!draw()) {
         return 0;
     }
-    std::array<std::uint64_t, max_stage2_points + Width * Setup::denominator_count> inverses;
+    std::array<std::uint64_t, max_stage2_points + Width * denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
     bool inverted = false;           // whether they are there
     for (;;) {
@@ -2535,8 +2633,9 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
     const std::size_t lane = curve_number % Width;
     const std::uint64_t first = curve_number - lane;
     SigmaFamily family(mod);
+    const SetupConstants<std::uint64_t> constants = setup_constants(mod);
     std::array<Setup, Width> setups{};
-    std::array<std::uint64_t, Width * Setup::denominator_count> inverses{};
+    std::array<std::uint64_t, Width * denominator_count> inverses{};
     std::array<bool, Width> ready{};
     for (std::uint64_t i = 0; i < first + Width; ++i) {
         Sigma sigma{};
@@ -2549,8 +2648,8 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
         if (i < first) {
             continue;
         }
-        const Setup setup = set_up(mod, sigma);
-        std::array<std::uint64_t, Setup::denominator_count> own = setup.denominators();
+        const Setup setup = set_up(mod, constants, sigma);
+        std::array<std::uint64_t, denominator_count> own = denominators(setup);
         if (const std::uint64_t shared = invert_all(mod, own, own.size()); shared != 0) {
             if (i == curve_number) {
                 return {mod.from_form(shared), 0, 0};
@@ -2560,16 +2659,15 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
         const auto at = static_cast<std::size_t>(i - first);  // below Width
         setups[at] = setup;
         for (std::size_t j = 0; j < own.size(); ++j) {
-            inverses[at * Setup::denominator_count + j] = own[j];
+            inverses[at * denominator_count + j] = own[j];
         }
         ready[at] = true;
     }
     for (std::size_t other = 0; other < Width; ++other) {
         if (!ready[other]) {
             setups[other] = setups[lane];
-            for (std::size_t j = 0; j < Setup::denominator_count; ++j) {
-                inverses[other * Setup::denominator_count + j] =
-                    inverses[lane * Setup::denominator_count + j];
+            for (std::size_t j = 0; j < denominator_count; ++j) {
+                inverses[other * denominator_count + j] = inverses[lane * denominator_count + j];
             }
         }
     }
@@ -2635,11 +2733,11 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 
 // ---- src/factor/ecm_avx512.cpp ----
 // The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (montgomery_avx512.hpp),
-// for the numbers below 2^50 that factorize() gives them: products of two primes of about 21 bits,
-// most often. The curves and their formulas are those of ecm.cpp: Suyama's family, stage 1 on the
-// twisted Edwards form, stage 2 on Montgomery's. A batch of eight, to half the scalar small
-// curves' B1, takes about the time of one scalar curve, and splits nineteen such numbers in
-// twenty, where a scalar curve splits about one in two.
+// for the numbers below 2^50 that factorize() gives them: products of two primes of about 21
+// bits, most often. The curves, their formulas and their walks are the scalar code's
+// (curve_arithmetic.inc, compiled here for AVX-512): Suyama's family, stage 1 on the twisted
+// Edwards form, stage 2 on Montgomery's. A batch of eight, to half the scalar small curves' B1,
+// splits nineteen such numbers in twenty, where a scalar curve splits about one in two.
 //
 // A chain of lane products waits long, and the lanes leave the multiplier idle far more than
 // the scalar code does: a product more where it shortens no chain is almost free. So nothing
@@ -2651,6 +2749,366 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 
 namespace tricount::detail::avx512 {
 
+#define TRICOUNT_CURVE_STEP TRICOUNT_AVX512_INLINE
+#define TRICOUNT_CURVE_WALK TRICOUNT_AVX512_INLINE
+// ---- src/factor/curve_arithmetic.inc ----
+// The elliptic curves' formulas and walks, once for every arithmetic: written for any Arithmetic
+// with Montgomery's product whose residues are Arithmetic::Residue, one 64-bit residue
+// (montgomery.hpp) or eight in the lanes of AVX-512 (montgomery_avx512.hpp).
+//
+// A function that uses AVX-512 must be compiled for it, and a function compiled for it must never
+// run on a processor without it; an attribute cannot follow a template's argument. So this text
+// is included twice, each time into a namespace of its own: by curves.hpp for the scalar code
+// and by ecm_avx512.cpp for the vector code, each defining TRICOUNT_CURVE_STEP (the steps, always
+// inlined) and TRICOUNT_CURVE_WALK (the loops over them) as that instruction set needs. Before
+// it, the includer includes <array>, <cstddef>, <cstdint>, <span>, <utility> and
+// factor/stages.hpp.
+//
+// H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
+// ASIACRYPT 2008, for stage 1 on -x^2 + y^2 = 1 + d x^2 y^2; P. L. Montgomery, "Speeding the
+// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987), for stage 2 on
+// B y^2 = x^3 + A x^2 + x.
+
+/// A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates: x = X / Z, y = Y / Z and
+/// T = XY / Z, meaningful only where an addition reads it.
+template <typename Residue>
+struct ExtendedPoint {
+    Residue x;
+    Residue y;
+    Residue z;
+    Residue t;
+};
+
+/// A point X : Z of Montgomery's form, where neither doubling nor differential addition needs an
+/// inversion.
+template <typename Residue>
+struct MontgomeryPoint {
+    Residue x;
+    Residue z;
+};
+
+/// A point Q of stage 1's table as the additions read it: Y - X, Y + X, 2d T and 2 Z, all
+/// scaled by one factor, which the sum takes on (plus_affine, for Z = 1, reads no 2 Z).
+template <typename Residue>
+struct Addend {
+    Residue y_minus_x;
+    Residue y_plus_x;
+    Residue two_d_t;
+    Residue two_z;
+};
+
+/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n. A doubling costs 4 squarings and 3 products (4 with T,
+/// which only an addition reads) and adding a point of the table 6 or 7 products. With the
+/// multiplier in signed digits of width 4, one digit in five is nonzero, so a bit costs about
+/// 8.4 products against 10 on Montgomery's ladder. Only the table reads d: the arithmetic and
+/// the odd multiples of the start point need not wait on it.
+template <typename Arithmetic>
+class EdwardsCurve {
+public:
+    using Residue = typename Arithmetic::Residue;
+    using Point = ExtendedPoint<Residue>;
+    using Table = std::array<Addend<Residue>, 8>;
+
+    TRICOUNT_CURVE_STEP explicit EdwardsCurve(const Arithmetic& mod) noexcept : mod_(mod) {}
+
+    /// 2P, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice(const Point& p) const noexcept {
+        // With s = x^2 + y^2 and g = y^2 - x^2: X = e f, Y = -g s, Z = f g, T = -e s for
+        // f = g - 2 z^2, here all negated, which is the same point and saves a negation.
+        const Residue xx = mod_.square(p.x);
+        const Residue yy = mod_.square(p.y);
+        const Residue zz = mod_.square(p.z);
+        const Residue s = mod_.add(xx, yy);
+        const Residue e = mod_.sub(mod_.square(mod_.add(p.x, p.y)), s);
+        const Residue g = mod_.sub(yy, xx);
+        const Residue minus_f = mod_.sub(mod_.add(zz, zz), g);
+        return {mod_.mul(e, minus_f), mod_.mul(g, s), mod_.mul(minus_f, g),
+                WithT ? mod_.mul(e, s) : Residue{}};
+    }
+
+    /// P + Q for Q with Z = 1, without T: a doubling follows.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_affine(const Point& p,
+                                                        const Addend<Residue>& q) const noexcept {
+        return plus_scaled(p, q, mod_.add(p.z, p.z));
+    }
+
+    /// P + Q for Q scaled by any factor, which the sum takes on; without T.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus(const Point& p,
+                                                 const Addend<Residue>& q) const noexcept {
+        return plus_scaled(p, q, mod_.mul(p.z, q.two_z));
+    }
+
+    /// P + Q for P != Q, both with T, and the sum with T, without d: the dedicated addition of
+    /// Hisil, Wong, Carter and Dawson, 9 products.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_other(const Point& p,
+                                                       const Point& q) const noexcept {
+        const Residue a = mod_.mul(p.x, q.x);
+        const Residue b = mod_.mul(p.y, q.y);
+        const Residue c = mod_.mul(p.z, q.t);
+        const Residue d = mod_.mul(p.t, q.z);
+        const Residue e = mod_.add(d, c);
+        const Residue f =
+            mod_.sub(mod_.add(mod_.mul(mod_.sub(p.x, p.y), mod_.add(q.x, q.y)), b), a);
+        const Residue g = mod_.sub(b, a);  // b + a A with a = -1
+        const Residue h = mod_.sub(d, c);
+        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), mod_.mul(e, h)};
+    }
+
+    /// P, 3P, 5P, 7P, the multiples stage 1's table holds, in extended coordinates.
+    [[nodiscard]] TRICOUNT_CURVE_STEP std::array<Point, 4> odd_multiples(
+        const Point& p) const noexcept {
+        const Point p2 = twice<true>(p);
+        std::array<Point, 4> odd{p, plus_other(p2, p), {}, {}};
+        odd[2] = plus_other(odd[1], p2);
+        odd[3] = plus_other(odd[2], p2);
+        return odd;
+    }
+
+    /// Stage 1's table from P, 3P, 5P, 7P as addends: for digit j the entry (j + 7) / 2 holds
+    /// jP, and -Q = (-X : Y : Z : -T).
+    [[nodiscard]] TRICOUNT_CURVE_STEP Table
+    signed_table(const std::array<Addend<Residue>, 4>& odd) const noexcept {
+        Table table;
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const Addend<Residue>& q = odd[i];
+            table[4 + i] = q;
+            table[3 - i] = {q.y_plus_x, q.y_minus_x, mod_.sub(Residue{}, q.two_d_t), q.two_z};
+        }
+        return table;
+    }
+
+    /// k P on each of Width curves modulo n, for k given by its width-4 signed digits
+    /// (StagePlan::digits), each curve from its table (signed_table) and q, the entry of the top
+    /// digit as a point; the table's points have Z = 1 where Affine. A doubling waits on its
+    /// squarings and they on the doubling before, which leaves the multiplier idle for much of
+    /// each step; the curves, independent and stepping through the same digits, fill that time.
+    template <bool Affine, std::size_t Width>
+    [[nodiscard]] TRICOUNT_CURVE_WALK std::array<Point, Width> multiply(
+        const std::array<Table, Width>& tables, std::array<Point, Width> q,
+        std::span<const std::int16_t> digits) const noexcept {
+        for (std::size_t i = digits.size() - 1; i-- != 0;) {
+            const int digit = digits[i];
+            if (digit == 0) {
+                for (Point& point : q) {
+                    point = twice<false>(point);
+                }
+            } else {
+                const auto entry = static_cast<std::size_t>((digit + 7) / 2);
+                for (std::size_t curve = 0; curve < Width; ++curve) {
+                    const Point doubled = twice<true>(q[curve]);
+                    q[curve] = Affine ? plus_affine(doubled, tables[curve][entry])
+                                      : plus(doubled, tables[curve][entry]);
+                }
+            }
+        }
+        return q;
+    }
+
+private:
+    // P + Q for Q's addend and 2 Z_P Z_Q in the addend's scale.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_scaled(const Point& p, const Addend<Residue>& q,
+                                                        const Residue z) const noexcept {
+        const Residue a = mod_.mul(mod_.sub(p.y, p.x), q.y_minus_x);
+        const Residue b = mod_.mul(mod_.add(p.y, p.x), q.y_plus_x);
+        const Residue c = mod_.mul(p.t, q.two_d_t);
+        const Residue e = mod_.sub(b, a);
+        const Residue f = mod_.sub(z, c);
+        const Residue g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), Residue{}};
+    }
+
+    const Arithmetic& mod_;
+};
+
+/// Montgomery's form with (A + 2) / 4 = a24, or, where Fraction, a24 = numerator / denominator,
+/// which the doubling carries into both coordinates for one product more.
+template <typename Arithmetic, bool Fraction>
+class MontgomeryCurve {
+public:
+    using Residue = typename Arithmetic::Residue;
+    using Point = MontgomeryPoint<Residue>;
+
+    TRICOUNT_CURVE_STEP MontgomeryCurve(const Arithmetic& mod, Residue a24) noexcept
+        requires(!Fraction)
+        : mod_(mod), numerator_(a24), denominator_{} {}
+    TRICOUNT_CURVE_STEP MontgomeryCurve(const Arithmetic& mod, Residue numerator,
+                                        Residue denominator) noexcept requires Fraction
+        : mod_(mod),
+          numerator_(numerator),
+          denominator_(denominator) {}
+
+    /// 2P: 2 squarings and 3 products (4 for a fraction).
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice(const Point& p) const noexcept {
+        return twice_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z));
+    }
+
+    /// P + Q from P, Q and P - Q: 2 squarings and 4 products.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point sum(const Point& p, const Point& q,
+                                                const Point& difference) const noexcept {
+        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                        mod_.sub(q.x, q.z), difference);
+    }
+
+    /// kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart. k is a constant
+    /// of a plan, the same for every number, so its bits branch predictably.
+    [[nodiscard]] TRICOUNT_CURVE_WALK std::pair<Point, Point> ladder(
+        const Point& p, std::uint64_t k) const noexcept {
+        Point low = p;
+        Point high = twice(p);
+        for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
+            // (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P); the sum
+            // and the doubling share the sums and differences of the coordinates.
+            const Residue low_plus = mod_.add(low.x, low.z);
+            const Residue low_minus = mod_.sub(low.x, low.z);
+            const Residue high_plus = mod_.add(high.x, high.z);
+            const Residue high_minus = mod_.sub(high.x, high.z);
+            const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
+            if (((k >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                high = twice_from(high_plus, high_minus);
+                low = between;
+            } else {
+                low = twice_from(low_plus, low_minus);
+                high = between;
+            }
+        }
+        return {low, high};
+    }
+
+private:
+    // The point (X : Z) given as X + Z and X - Z.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice_from(Residue plus, Residue minus) const noexcept {
+        const Residue plus2 = mod_.square(plus);
+        const Residue minus2 = mod_.square(minus);
+        const Residue four_xz = mod_.sub(plus2, minus2);
+        const Residue scaled_minus2 = Fraction ? mod_.mul(denominator_, minus2) : minus2;
+        return {mod_.mul(plus2, scaled_minus2),
+                mod_.mul(four_xz, mod_.add(scaled_minus2, mod_.mul(numerator_, four_xz)))};
+    }
+
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point sum_from(Residue p_plus, Residue p_minus,
+                                                     Residue q_plus, Residue q_minus,
+                                                     const Point& difference) const noexcept {
+        const Residue u = mod_.mul(p_minus, q_plus);
+        const Residue v = mod_.mul(p_plus, q_minus);
+        return {mod_.mul(difference.z, mod_.square(mod_.add(u, v))),
+                mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
+    }
+
+    const Arithmetic& mod_;
+    Residue numerator_;
+    Residue denominator_;  // read only where Fraction
+};
+
+/// The constants of the curves' setup in the arithmetic's form, made once for every curve.
+template <typename Residue>
+struct SetupConstants {
+    Residue four;
+    Residue five;
+    Residue sixteen;
+    Residue one_hundred_28;
+};
+
+/// A curve of the family with no inversion yet: (A + 2) / 4 as a fraction, and P, 3P, 5P, 7P
+/// of its start point on the Edwards form, whose d = (1 - a24) / a24.
+template <typename Residue>
+struct CurveStart {
+    Residue a24_numerator;
+    Residue a24_denominator;
+    std::array<ExtendedPoint<Residue>, 4> odd;
+};
+
+/// Suyama's curve for sigma = a / b, with root^2 = (a - 5b)(a + b)(a + 3b)(3a - 5b)
+/// (sigma_family.hpp), in extended coordinates on the Edwards form.
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK CurveStart<typename Arithmetic::Residue> suyama_curve(
+    const Arithmetic& mod, const SetupConstants<typename Arithmetic::Residue>& k,
+    typename Arithmetic::Residue a, typename Arithmetic::Residue b,
+    typename Arithmetic::Residue root) noexcept {
+    using Residue = typename Arithmetic::Residue;
+    // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
+    // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
+    const Residue aa = mod.square(a);
+    const Residue bb = mod.square(b);
+    const Residue u = mod.sub(aa, mod.mul(k.five, bb));
+    const Residue v = mod.mul(k.four, mod.mul(a, b));
+    const Residue u3 = mod.mul(mod.square(u), u);
+    const Residue v3 = mod.mul(mod.square(v), v);
+    const Residue v_minus_u = mod.sub(v, u);
+    const Residue a24_numerator =
+        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
+    const Residue a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
+    // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
+    // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
+    // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
+    const Residue c_numerator =
+        mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
+    const Residue c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
+                                          mod.mul(u3, mod.add(aa, mod.mul(k.five, bb))));
+    // The point in extended coordinates, (X : Y : Z : T) = (A D : C B : B D : A C) for
+    // x = A / B and y = C / D.
+    const Residue x_numerator = mod.mul(c_numerator, u3);
+    const Residue x_denominator = mod.mul(c_denominator, v3);
+    const Residue y_numerator = mod.sub(u3, v3);
+    const Residue y_denominator = mod.add(u3, v3);
+    return {a24_numerator, a24_denominator,
+            EdwardsCurve<Arithmetic>(mod).odd_multiples(
+                {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
+                 mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
+}
+
+/// The stage 1 point carried to Montgomery's form, u = (1 + y) / (1 - y).
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_STEP MontgomeryPoint<typename Arithmetic::Residue> to_montgomery_form(
+    const Arithmetic& mod, const ExtendedPoint<typename Arithmetic::Residue>& q) noexcept {
+    return {mod.add(q.z, q.y), mod.sub(q.z, q.y)};
+}
+
+/// The points of stage 2 for the stage 1 point q: the babies j q for the plan's j, then the
+/// giants g D q for g from the plan's first, into points in that order; returns how many. A
+/// pair (g, j) finds p when g D q = +-j q modulo p.
+template <typename Curve, std::size_t Size>
+TRICOUNT_CURVE_WALK std::size_t stage2_points(
+    const StagePlan& plan, const Curve& curve, const typename Curve::Point& q,
+    std::array<typename Curve::Point, Size>& points) noexcept {
+    using Point = typename Curve::Point;
+    static_assert(Size >= max_babies + max_giants);
+    const std::size_t babies = plan.babies.size();
+    const std::size_t first_giant = plan.first_giant();
+    const std::size_t giant_count = plan.giant_count();
+    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
+    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
+    // The giants g D q step by D q likewise. The three progressions advance together: each
+    // sum waits on the one before it, and the other two fill that wait.
+    const Point two_q = curve.twice(q);
+    const Point three_q = curve.sum(two_q, q, q);
+    const Point five_q = curve.sum(three_q, two_q, q);
+    const Point six_q = curve.twice(three_q);
+    const Point step = curve.ladder(q, plan.giant_step).first;
+    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
+    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
+    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
+    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
+        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
+            // Every term is written, and kept by moving past it where it is a baby: the
+            // plan's pattern of babies would cost a branch mispredicted at every other one.
+            points[b] = current[side];
+            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
+            previous[side] =
+                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
+        }
+        if (g < giant_count) {
+            points[babies + g] = giant;
+            const Point after = curve.sum(giant_next, step, giant);
+            giant = std::exchange(giant_next, after);
+        }
+    }
+    return babies + giant_count;
+}
+// ---- end of src/factor/curve_arithmetic.inc ----
+#undef TRICOUNT_CURVE_STEP
+#undef TRICOUNT_CURVE_WALK
+
 namespace {
 
 constexpr std::size_t lane_count = 8;
@@ -2659,240 +3117,46 @@ constexpr std::size_t lane_count = 8;
 constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
 static_assert(max_batches * lane_count == ecm_max_curves);
 
-// A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates (X : Y : Z : T), a curve a lane.
-struct EdwardsPoints {
-    U64x8 x;
-    U64x8 y;
-    U64x8 z;
-    U64x8 t;
-};
+using Point = MontgomeryPoint<U64x8>;
 
-// A point X : Z of Montgomery's form, a curve a lane.
-struct MontgomeryPoints {
-    U64x8 x;
-    U64x8 z;
-};
-
-// Q of stage 1's table for d = dn / dd, as the addition reads it: (Y - X) dd, (Y + X) dd,
-// 2 dn T and 2 dd Z. The sum comes out scaled by dd Z, which is the same point.
-struct Addend {
-    U64x8 y_minus_x;
-    U64x8 y_plus_x;
-    U64x8 two_d_t;
-    U64x8 two_z;
-};
-
-// 2P as EdwardsCurve::twice computes it (edwards.hpp), with T when WithT.
-template <bool WithT>
-TRICOUNT_AVX512_INLINE EdwardsPoints twice(const Montgomery52& mod,
-                                           const EdwardsPoints& p) noexcept {
-    const U64x8 xx = mod.square(p.x);
-    const U64x8 yy = mod.square(p.y);
-    const U64x8 zz = mod.square(p.z);
-    const U64x8 s = mod.add(xx, yy);
-    const U64x8 e = mod.sub(mod.square(mod.add(p.x, p.y)), s);
-    const U64x8 g = mod.sub(yy, xx);
-    const U64x8 minus_f = mod.sub(mod.add(zz, zz), g);
-    return {mod.mul(e, minus_f), mod.mul(g, s), mod.mul(minus_f, g),
-            WithT ? mod.mul(e, s) : U64x8{}};
+// Stage 1 on the Edwards form, d = dn / dd for dn = a24's denominator less its numerator and
+// dd = a24's numerator: each point of the table as the addition reads it, (Y - X) dd,
+// (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it
+// reaches on Montgomery's form.
+TRICOUNT_AVX512_INLINE Point stage1(const Montgomery52& mod, const CurveStart<U64x8>& curves,
+                                    const StagePlan& plan) noexcept {
+    const U64x8 dd = curves.a24_numerator;
+    const U64x8 dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
+    const U64x8 two_dd = mod.add(dd, dd);
+    const U64x8 two_dn = mod.add(dn, dn);
+    std::array<Addend<U64x8>, 4> odd;
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        const ExtendedPoint<U64x8>& p = curves.odd[i];
+        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
+                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
+    }
+    const EdwardsCurve<Montgomery52> edwards(mod);
+    const std::array<ExtendedPoint<U64x8>, 1> start = {
+        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
+    const std::array<EdwardsCurve<Montgomery52>::Table, 1> table = {edwards.signed_table(odd)};
+    const ExtendedPoint<U64x8> q = edwards.multiply<false>(table, start, plan.digits)[0];
+    return to_montgomery_form(mod, q);
 }
 
-// P + Q for Q from the table, without T: a doubling follows.
-TRICOUNT_AVX512_INLINE EdwardsPoints plus(const Montgomery52& mod, const EdwardsPoints& p,
-                                          const Addend& q) noexcept {
-    const U64x8 a = mod.mul(mod.sub(p.y, p.x), q.y_minus_x);
-    const U64x8 b = mod.mul(mod.add(p.y, p.x), q.y_plus_x);
-    const U64x8 c = mod.mul(p.t, q.two_d_t);
-    const U64x8 z = mod.mul(p.z, q.two_z);
-    const U64x8 e = mod.sub(b, a);
-    const U64x8 f = mod.sub(z, c);
-    const U64x8 g = mod.add(z, c);
-    return {mod.mul(e, f), mod.mul(g, mod.add(b, a)), mod.mul(f, g), U64x8{}};
-}
-
-// P + Q for P != Q, both with T, by the addition that does not read d (EdwardsCurve::plus_other).
-TRICOUNT_AVX512_INLINE EdwardsPoints plus_other(const Montgomery52& mod, const EdwardsPoints& p,
-                                                const EdwardsPoints& q) noexcept {
-    const U64x8 a = mod.mul(p.x, q.x);
-    const U64x8 b = mod.mul(p.y, q.y);
-    const U64x8 c = mod.mul(p.z, q.t);
-    const U64x8 d = mod.mul(p.t, q.z);
-    const U64x8 e = mod.add(d, c);
-    const U64x8 f = mod.sub(mod.add(mod.mul(mod.sub(p.x, p.y), mod.add(q.x, q.y)), b), a);
-    const U64x8 g = mod.sub(b, a);
-    const U64x8 h = mod.sub(d, c);
-    return {mod.mul(e, f), mod.mul(g, h), mod.mul(f, g), mod.mul(e, h)};
-}
-
-// Montgomery's form with (A + 2) / 4 = numerator / denominator; the doubling carries the
-// denominator into both coordinates.
-class MontgomeryCurves {
-public:
-    TRICOUNT_AVX512_INLINE MontgomeryCurves(const Montgomery52& mod, U64x8 a24_numerator,
-                                            U64x8 a24_denominator) noexcept
-        : mod_(mod), numerator_(a24_numerator), denominator_(a24_denominator) {}
-
-    [[nodiscard]] TRICOUNT_AVX512_INLINE MontgomeryPoints
-    twice(const MontgomeryPoints& p) const noexcept {
-        const U64x8 plus2 = mod_.square(mod_.add(p.x, p.z));
-        const U64x8 minus2 = mod_.square(mod_.sub(p.x, p.z));
-        const U64x8 four_xz = mod_.sub(plus2, minus2);
-        const U64x8 scaled_minus2 = mod_.mul(denominator_, minus2);
-        return {mod_.mul(scaled_minus2, plus2),
-                mod_.mul(four_xz, mod_.add(scaled_minus2, mod_.mul(numerator_, four_xz)))};
-    }
-
-    // P + Q from P, Q and P - Q.
-    [[nodiscard]] TRICOUNT_AVX512_INLINE MontgomeryPoints
-    sum(const MontgomeryPoints& p, const MontgomeryPoints& q,
-        const MontgomeryPoints& difference) const noexcept {
-        const U64x8 u = mod_.mul(mod_.sub(p.x, p.z), mod_.add(q.x, q.z));
-        const U64x8 v = mod_.mul(mod_.add(p.x, p.z), mod_.sub(q.x, q.z));
-        return {mod_.mul(difference.z, mod_.square(mod_.add(u, v))),
-                mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
-    }
-
-    // kP and (k+1)P, k >= 1; k is a constant of the plan, so its bits branch predictably.
-    [[nodiscard]] TRICOUNT_AVX512_INLINE std::pair<MontgomeryPoints, MontgomeryPoints> ladder(
-        const MontgomeryPoints& p, std::uint64_t k) const noexcept {
-        MontgomeryPoints low = p;
-        MontgomeryPoints high = twice(p);
-        for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            const MontgomeryPoints between = sum(high, low, p);
-            if (((k >> static_cast<unsigned>(bit)) & 1U) != 0) {
-                low = between;
-                high = twice(high);
-            } else {
-                high = between;
-                low = twice(low);
-            }
-        }
-        return {low, high};
-    }
-
-private:
-    const Montgomery52& mod_;
-    U64x8 numerator_;
-    U64x8 denominator_;
-};
-
-// A batch of curves after their setup: d = d_numerator / d_denominator on the Edwards form,
-// (A + 2) / 4 = d_denominator / (d_numerator + d_denominator) on Montgomery's, and the odd
-// multiples P, 3P, 5P, 7P of the start point.
-struct Curves {
-    U64x8 d_numerator;
-    U64x8 d_denominator;
-    std::array<EdwardsPoints, 4> odd;
-};
-
-// Suyama's curve for each lane's sigma = a / b, as set_up() in ecm.cpp works it out, with
-// every fraction left as one. The constants are in lane form.
-struct SetupConstants {
-    U64x8 four;
-    U64x8 five;
-    U64x8 sixteen;
-    U64x8 one_hundred_28;
-};
-
-TRICOUNT_AVX512_INLINE Curves set_up(const Montgomery52& mod, const SetupConstants& k, U64x8 a,
-                                     U64x8 b, U64x8 root) noexcept {
-    const U64x8 aa = mod.square(a);
-    const U64x8 bb = mod.square(b);
-    const U64x8 u = mod.sub(aa, mod.mul(k.five, bb));
-    const U64x8 v = mod.mul(k.four, mod.mul(a, b));
-    const U64x8 u3 = mod.mul(mod.square(u), u);
-    const U64x8 v3 = mod.mul(mod.square(v), v);
-    const U64x8 v_minus_u = mod.sub(v, u);
-    const U64x8 a24_numerator =
-        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
-    const U64x8 a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
-    const U64x8 c_numerator = mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
-    const U64x8 c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
-                                        mod.mul(u3, mod.add(aa, mod.mul(k.five, bb))));
-    const U64x8 x_numerator = mod.mul(c_numerator, u3);
-    const U64x8 x_denominator = mod.mul(c_denominator, v3);
-    const U64x8 y_numerator = mod.sub(u3, v3);
-    const U64x8 y_denominator = mod.add(u3, v3);
-    const EdwardsPoints p = {
-        mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
-        mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)};
-    // d = (1 - a24) / a24 for a24 = (A + 2) / 4.
-    Curves curves = {mod.sub(a24_denominator, a24_numerator), a24_numerator, {}};
-    const EdwardsPoints p2 = twice<true>(mod, p);
-    curves.odd[0] = p;
-    curves.odd[1] = plus_other(mod, p2, p);
-    curves.odd[2] = plus_other(mod, curves.odd[1], p2);
-    curves.odd[3] = plus_other(mod, curves.odd[2], p2);
-    return curves;
-}
-
-// Stage 1 on the Edwards form, as EdwardsCurve::multiply; the point it reaches on Montgomery's
-// form, u = (1 + y) / (1 - y).
-TRICOUNT_AVX512_INLINE MontgomeryPoints stage1(const Montgomery52& mod, const Curves& curves,
-                                               const StagePlan& plan) noexcept {
-    // For digit j the entry (j + 7) / 2 holds jP; -P = (-X : Y : Z : -T).
-    std::array<Addend, 8> table;
-    const U64x8 two_dd = mod.add(curves.d_denominator, curves.d_denominator);
-    const U64x8 two_dn = mod.add(curves.d_numerator, curves.d_numerator);
-    for (std::size_t i = 0; i < curves.odd.size(); ++i) {
-        const EdwardsPoints& p = curves.odd[i];
-        const U64x8 y_minus_x = mod.mul(mod.sub(p.y, p.x), curves.d_denominator);
-        const U64x8 y_plus_x = mod.mul(mod.add(p.y, p.x), curves.d_denominator);
-        const U64x8 two_d_t = mod.mul(two_dn, p.t);
-        const U64x8 two_z = mod.mul(two_dd, p.z);
-        table[4 + i] = {y_minus_x, y_plus_x, two_d_t, two_z};
-        table[3 - i] = {y_plus_x, y_minus_x, mod.sub(U64x8{}, two_d_t), two_z};
-    }
-    const std::span<const std::int16_t> digits = plan.digits;
-    EdwardsPoints q = curves.odd[static_cast<std::size_t>(digits.back() / 2)];
-    for (std::size_t i = digits.size() - 1; i-- != 0;) {
-        const int digit = digits[i];
-        if (digit == 0) {
-            q = twice<false>(mod, q);
-        } else {
-            q = plus(mod, twice<true>(mod, q), table[static_cast<std::size_t>((digit + 7) / 2)]);
-        }
-    }
-    return {mod.add(q.z, q.y), mod.sub(q.z, q.y)};
-}
-
-// Stage 2, as stage2_points() in ecm.cpp walks it: the babies j q and giants g D q by the same
-// progressions, then the product over the plan's pairs of X_g Z_j - X_j Z_g, which vanishes
-// modulo p where g D q = +-j q modulo p.
-TRICOUNT_AVX512_INLINE U64x8 stage2(const Montgomery52& mod, const MontgomeryCurves& curve,
-                                    const MontgomeryPoints& q, const StagePlan& plan) noexcept {
-    const std::size_t babies = plan.babies.size();
-    const std::size_t first_giant = plan.first_giant();
-    const std::size_t giant_count = plan.giant_count();
-    std::array<MontgomeryPoints, max_babies> baby_points;
-    std::array<MontgomeryPoints, max_giants> giant_points;
-    const MontgomeryPoints two_q = curve.twice(q);
-    const MontgomeryPoints three_q = curve.sum(two_q, q, q);
-    const MontgomeryPoints five_q = curve.sum(three_q, two_q, q);
-    const MontgomeryPoints six_q = curve.twice(three_q);
-    const MontgomeryPoints step = curve.ladder(q, plan.giant_step).first;
-    auto [giant, giant_next] = curve.ladder(step, first_giant);
-    std::array<MontgomeryPoints, 2> previous = {five_q, q};
-    std::array<MontgomeryPoints, 2> current = {q, five_q};
-    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
-        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
-            baby_points[b] = current[side];
-            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
-            previous[side] =
-                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
-        }
-        if (g < giant_count) {
-            giant_points[g] = giant;
-            const MontgomeryPoints after = curve.sum(giant_next, step, giant);
-            giant = std::exchange(giant_next, after);
-        }
-    }
-    // Four running products, as product_of() keeps: each waits on the one before.
+// Stage 2: the product over the plan's pairs of X_g Z_j - X_j Z_g, which vanishes modulo p where
+// g D q = +-j q modulo p, in four running products, as product_of() keeps: each waits on the one
+// before.
+TRICOUNT_AVX512_INLINE U64x8 stage2(const Montgomery52& mod,
+                                    const MontgomeryCurve<Montgomery52, true>& curve,
+                                    const Point& q, const StagePlan& plan) noexcept {
+    std::array<Point, max_stage2_points> points;  // the first stage2_points() written
+    static_cast<void>(stage2_points(plan, curve, q, points));
+    const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
     std::array<U64x8, 4> running = {U64x8{} + 1, U64x8{} + 1, U64x8{} + 1, U64x8{} + 1};
     std::size_t chain = 0;
     for (const Stage2Pair pair : plan.pairs) {
-        const MontgomeryPoints& g = giant_points[pair.giant - first_giant];
-        const MontgomeryPoints& j = baby_points[pair.baby];
+        const Point& g = giants[pair.giant];
+        const Point& j = points[pair.baby];
         running[chain] = mod.mul(running[chain], mod.sub(mod.mul(g.x, j.z), mod.mul(j.x, g.z)));
         chain = (chain + 1) % running.size();
     }
@@ -2928,13 +3192,14 @@ public:
             b[lane] = sigma.denominator;
             root[lane] = sigma.root;
         }
-        const Curves curves = set_up(mod_, constants_, mod_.mul(a, to_lanes_),
-                                     mod_.mul(b, to_lanes_), mod_.mul(root, to_lanes_));
-        const MontgomeryPoints q = stage1(mod_, curves, plan);
+        const CurveStart<U64x8> curves =
+            suyama_curve(mod_, constants_, mod_.mul(a, to_lanes_), mod_.mul(b, to_lanes_),
+                         mod_.mul(root, to_lanes_));
+        const Point q = stage1(mod_, curves, plan);
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
-        const MontgomeryCurves curve(mod_, curves.d_denominator,
-                                     mod_.add(curves.d_numerator, curves.d_denominator));
+        const MontgomeryCurve<Montgomery52, true> curve(mod_, curves.a24_numerator,
+                                                        curves.a24_denominator);
         products = stage2(mod_, curve, q, plan);
         return true;
     }
@@ -2947,7 +3212,7 @@ private:
     LazyMontgomery scalar_;
     Montgomery52 mod_;
     U64x8 to_lanes_;
-    SetupConstants constants_;
+    SetupConstants<U64x8> constants_;
     SigmaFamily<LazyMontgomery> family_;
 };
 

@@ -1,6 +1,7 @@
 // Stage 1 on twisted Edwards curves, against the multiplier's definition and the affine
-// addition law.
-#include "factor/edwards.hpp"
+// addition law: with the table at Z = 1, as the scalar curves hold it, and projective, as the
+// vector curves do.
+#include "factor/curves.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,10 @@
 #include <cstdint>
 #include <random>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "factor/plans.hpp"
 #include "factor/split.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
@@ -67,6 +70,7 @@ void expect_digits_spell_the_multiplier(const StagePlan& plan) {
 TEST(Edwards, WindowDigitsSpellTheStage1Multiplier) {
     expect_digits_spell_the_multiplier(ecm_plan(EcmReach::small));
     expect_digits_spell_the_multiplier(ecm_plan(EcmReach::large));
+    expect_digits_spell_the_multiplier(ecm_avx512_plan);
 }
 
 struct Affine {
@@ -91,12 +95,17 @@ void expect_stage1_matches_double_and_add(const StagePlan& plan, std::uint64_t p
                                           std::mt19937_64& random) {
     const Arithmetic mod(p);
     const EdwardsCurve<Arithmetic> curve(mod);
-    // Each lane its own curve and point, so that a lane reading another's shows.
-    constexpr std::size_t lanes = 2;
-    std::array<Affine, lanes> expected{};
-    std::array<std::array<AffinePoint, 4>, lanes> affine{};
-    std::array<std::uint64_t, lanes> two_d{};
-    for (std::size_t lane = 0; lane < lanes; ++lane) {
+    using Table = typename EdwardsCurve<Arithmetic>::Table;
+    using Point = ExtendedPoint<std::uint64_t>;
+    // Each curve its own point and d, so that one reading another's shows.
+    constexpr std::size_t width = 2;
+    std::array<Affine, width> expected{};
+    std::array<Table, width> affine_tables{};
+    std::array<Table, width> projective_tables{};
+    std::array<Point, width> affine_start{};
+    std::array<Point, width> projective_start{};
+    const auto top = static_cast<std::size_t>(plan.digits.back() / 2);
+    for (std::size_t lane = 0; lane < width; ++lane) {
         // A random point, and the d that puts it on the curve, until d is not a square.
         Affine point{};
         std::uint64_t d = 0;
@@ -121,24 +130,42 @@ void expect_stage1_matches_double_and_add(const StagePlan& plan, std::uint64_t p
 
         const std::uint64_t x = mod.to_form(point.x);
         const std::uint64_t y = mod.to_form(point.y);
-        // The odd multiples brought to Z = 1 by the oracle's inverses, as the curve's setup
-        // does by its batch inversion.
-        const std::array<ExtendedPoint, 4> odd =
-            curve.odd_multiples({x, y, mod.one(), mod.mul(x, y)});
+        const std::uint64_t two_d = mod.to_form(oracle::addmod(d, d, p));
+        const std::array<Point, 4> odd = curve.odd_multiples({x, y, mod.one(), mod.mul(x, y)});
+        // At Z = 1 by the oracle's inverses, as the scalar curves' setup brings them there by
+        // its batch inversion; and as they are.
+        std::array<Addend<std::uint64_t>, 4> affine{};
+        std::array<Addend<std::uint64_t>, 4> projective{};
         for (std::size_t i = 0; i < odd.size(); ++i) {
             const std::uint64_t z_inverse =
                 mod.to_form(oracle::inverse_mod_prime(mod.from_form(odd[i].z), p));
-            affine[lane][i] = {mod.mul(odd[i].x, z_inverse), mod.mul(odd[i].y, z_inverse)};
+            const std::uint64_t ax = mod.mul(odd[i].x, z_inverse);
+            const std::uint64_t ay = mod.mul(odd[i].y, z_inverse);
+            affine[i] = {mod.sub(ay, ax), mod.add(ay, ax), mod.mul(two_d, mod.mul(ax, ay)), 0};
+            projective[i] = {mod.sub(odd[i].y, odd[i].x), mod.add(odd[i].y, odd[i].x),
+                             mod.mul(two_d, odd[i].t), mod.add(odd[i].z, odd[i].z)};
+            if (i == top) {
+                affine_start[lane] = {ax, ay, mod.one(), 0};
+                projective_start[lane] = odd[i];
+            }
         }
-        two_d[lane] = mod.to_form(oracle::addmod(d, d, p));
+        affine_tables[lane] = curve.signed_table(affine);
+        projective_tables[lane] = curve.signed_table(projective);
     }
-    const std::array<ExtendedPoint, lanes> result = curve.multiply(affine, two_d, plan.digits);
-    for (std::size_t lane = 0; lane < lanes; ++lane) {
-        const std::uint64_t z_inverse = oracle::inverse_mod_prime(mod.from_form(result[lane].z), p);
-        EXPECT_EQ(oracle::mulmod(mod.from_form(result[lane].x), z_inverse, p), expected[lane].x)
-            << p << ", lane " << lane;
-        EXPECT_EQ(oracle::mulmod(mod.from_form(result[lane].y), z_inverse, p), expected[lane].y)
-            << p << ", lane " << lane;
+    const std::array<Point, width> from_affine =
+        curve.template multiply<true>(affine_tables, affine_start, plan.digits);
+    const std::array<Point, width> from_projective =
+        curve.template multiply<false>(projective_tables, projective_start, plan.digits);
+    for (const auto& [result, table] :
+         {std::pair{from_affine, "affine"}, std::pair{from_projective, "projective"}}) {
+        for (std::size_t lane = 0; lane < width; ++lane) {
+            const std::uint64_t z_inverse =
+                oracle::inverse_mod_prime(mod.from_form(result[lane].z), p);
+            EXPECT_EQ(oracle::mulmod(mod.from_form(result[lane].x), z_inverse, p), expected[lane].x)
+                << p << ", curve " << lane << ", " << table << " table";
+            EXPECT_EQ(oracle::mulmod(mod.from_form(result[lane].y), z_inverse, p), expected[lane].y)
+                << p << ", curve " << lane << ", " << table << " table";
+        }
     }
 }
 
@@ -146,12 +173,12 @@ TEST(Edwards, Stage1MatchesTheAffineDoubleAndAdd) {
     std::mt19937_64 random(1729);
     for (const std::uint64_t p : primes) {
         for (int trial = 0; trial < 3; ++trial) {
-            for (const EcmReach reach : {EcmReach::small, EcmReach::large}) {
+            for (const StagePlan* plan :
+                 {&ecm_plan(EcmReach::small), &ecm_plan(EcmReach::large), &ecm_avx512_plan}) {
                 if (p < LazyMontgomery::lazy_limit) {
-                    expect_stage1_matches_double_and_add<LazyMontgomery>(ecm_plan(reach), p,
-                                                                         random);
+                    expect_stage1_matches_double_and_add<LazyMontgomery>(*plan, p, random);
                 }
-                expect_stage1_matches_double_and_add<Montgomery>(ecm_plan(reach), p, random);
+                expect_stage1_matches_double_and_add<Montgomery>(*plan, p, random);
             }
         }
     }

@@ -4,11 +4,11 @@
 // Suyama's parametrization gives group orders divisible by 12, and its parameters are drawn
 // from a family whose curves split more (sigma_family.hpp); those curves are also twisted
 // Edwards curves with a = -1. Stage 1 multiplies a point by every prime power up to B1, on
-// the Edwards form, where that is cheapest (edwards.hpp). Stage 2 catches one further prime
-// up to B2 on Montgomery's form By^2 = x^3 + Ax^2 + x with X:Z coordinates, where neither
-// doubling nor differential addition needs an inversion (P. L. Montgomery, "Speeding the
-// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987)): the
-// baby-step giant-step continuation, one product per pair of primes g*D -/+ j.
+// the Edwards form, where that is cheapest; stage 2 catches one further prime up to B2 on
+// Montgomery's form with X:Z coordinates: the baby-step giant-step continuation, one product
+// per pair of primes g*D -/+ j (curve_arithmetic.inc has the formulas and the walks). Here the
+// scalar code brings every point to Z = 1 by batch inversions, which a curve's setup, its table
+// and its stage 2 each share.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -16,92 +16,22 @@
 #include <type_traits>
 #include <utility>
 
-#include "factor/edwards.hpp"
+#include "factor/curves.hpp"
 #include "factor/pairs_product.hpp"
 #include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
 #include "factor/stages.hpp"
 #include "number/arithmetic.hpp"
-#include "number/compiler.hpp"
 #include "number/montgomery.hpp"
 
 namespace tricount::detail {
 
 namespace {
 
-struct Point {
-    std::uint64_t x;
-    std::uint64_t z;
-};
-
-// Montgomery-form arithmetic on one curve modulo n; a24 = (A + 2) / 4 in Montgomery form.
+using Point = MontgomeryPoint<std::uint64_t>;
 template <typename Arithmetic>
-class Curve {
-public:
-    Curve(const Arithmetic& mod, std::uint64_t a24) noexcept : mod_(mod), a24_(a24) {}
-
-    // 2P: 2 squarings and 3 products.
-    [[nodiscard]] Point twice(Point p) const noexcept {
-        return twice_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z));
-    }
-
-    // P + Q from P, Q and P - Q: 2 squarings and 4 products.
-    [[nodiscard]] Point sum(Point p, Point q, Point difference) const noexcept {
-        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
-                        mod_.sub(q.x, q.z), difference);
-    }
-
-    // kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart.
-    [[nodiscard]] std::pair<Point, Point> ladder(Point p, std::uint64_t k) const noexcept {
-        Point low = p;
-        Point high = twice(p);
-        for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-            step(low, high, p, ((k >> static_cast<unsigned>(bit)) & 1U) != 0);
-        }
-        return {low, high};
-    }
-
-private:
-    // The point (X : Z) given as X + Z and X - Z.
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point twice_from(std::uint64_t plus,
-                                                          std::uint64_t minus) const noexcept {
-        const std::uint64_t plus2 = mod_.square(plus);
-        const std::uint64_t minus2 = mod_.square(minus);
-        const std::uint64_t four_xz = mod_.sub(plus2, minus2);
-        return {mod_.mul(plus2, minus2),
-                mod_.mul(four_xz, mod_.add(minus2, mod_.mul(a24_, four_xz)))};
-    }
-
-    [[nodiscard]] TRICOUNT_ALWAYS_INLINE Point sum_from(std::uint64_t p_plus, std::uint64_t p_minus,
-                                                        std::uint64_t q_plus, std::uint64_t q_minus,
-                                                        Point difference) const noexcept {
-        const std::uint64_t u = mod_.mul(p_minus, q_plus);
-        const std::uint64_t v = mod_.mul(p_plus, q_minus);
-        const std::uint64_t x = mod_.square(mod_.add(u, v));
-        return {mod_.mul(difference.z, x), mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
-    }
-
-    // One ladder step: (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P).
-    // The sum and the doubling share the sums and differences of the coordinates.
-    TRICOUNT_ALWAYS_INLINE void step(Point& low, Point& high, Point p, bool bit) const noexcept {
-        const std::uint64_t low_plus = mod_.add(low.x, low.z);
-        const std::uint64_t low_minus = mod_.sub(low.x, low.z);
-        const std::uint64_t high_plus = mod_.add(high.x, high.z);
-        const std::uint64_t high_minus = mod_.sub(high.x, high.z);
-        const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
-        if (bit) {
-            high = twice_from(high_plus, high_minus);
-            low = between;
-        } else {
-            low = twice_from(low_plus, low_minus);
-            high = between;
-        }
-    }
-
-    const Arithmetic& mod_;
-    std::uint64_t a24_;
-};
+using Curve = MontgomeryCurve<Arithmetic, false>;
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
@@ -151,48 +81,11 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
     return 0;
 }
 
-constexpr std::size_t max_stage2_points = max_babies + max_giants;
-
 // Stage 2 for the stage 1 point q: the product over the plan's (g, j) pairs of x(gD q) - x(j q),
 // which vanishes modulo p when gD q = +-j q on the curve modulo p. All the points are brought
 // to Z = 1 by one batch inversion, so a pair costs one subtraction and one product. In two
-// parts, so that the inversion can take in other values too: the points, the babies first,
-// then the giants, each count of them written; then the product, from the inverses of their Z.
-template <typename Arithmetic>
-std::size_t stage2_points(const StagePlan& plan, const Curve<Arithmetic>& curve, Point q,
-                          std::array<Point, max_stage2_points>& points) noexcept {
-    const std::size_t babies = plan.babies.size();
-    const std::size_t first_giant = plan.first_giant();
-    const std::size_t giant_count = plan.giant_count();
-    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
-    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
-    // The giants g D q step by D q likewise. The three progressions advance together: each
-    // sum waits on the one before it, and the other two fill that wait.
-    const Point two_q = curve.twice(q);
-    const Point three_q = curve.sum(two_q, q, q);
-    const Point five_q = curve.sum(three_q, two_q, q);
-    const Point six_q = curve.twice(three_q);
-    const Point step = curve.ladder(q, plan.giant_step).first;
-    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
-    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
-    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
-    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
-        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
-            // Every term is written, and kept by moving past it where it is a baby: the
-            // plan's pattern of babies would cost a branch mispredicted at every other one.
-            points[b] = current[side];
-            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
-            previous[side] =
-                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
-        }
-        if (g < giant_count) {
-            points[babies + g] = giant;
-            const Point after = curve.sum(giant_next, step, giant);
-            giant = std::exchange(giant_next, after);
-        }
-    }
-    return babies + giant_count;
-}
+// parts, so that the inversion can take in other values too: the points (stage2_points); then
+// the product, from the inverses of their Z.
 
 // z_inverses[i] is 1 / points[i].z, in form.
 template <typename Arithmetic, std::size_t Size>
@@ -223,61 +116,26 @@ std::uint64_t stage2_product(const StagePlan& plan, const Arithmetic& mod,
     return stage2_finish(plan, mod, points, z);
 }
 
-// A curve of the family up to its one inversion: a24 = (A + 2) / 4 as a fraction, and the odd
-// multiples of its start point on the Edwards form, for stage 1's table.
-struct Setup {
-    static constexpr std::size_t denominator_count = 6;
+// A curve of the family up to its one inversion. Its odd multiples for stage 1's table do not
+// read d, so one inversion serves a24, d and the table (Montgomery's trick).
+using Setup = CurveStart<std::uint64_t>;
 
-    std::uint64_t a24_numerator;
-    std::uint64_t a24_denominator;
-    std::array<ExtendedPoint, 4> odd;
-
-    // What the inversion takes: with their inverses come a24, d = (1 - a24) / a24 and the table.
-    [[nodiscard]] std::array<std::uint64_t, denominator_count> denominators() const noexcept {
-        return {a24_denominator, a24_numerator, odd[0].z, odd[1].z, odd[2].z, odd[3].z};
-    }
-};
+// What the inversion takes: with their inverses come a24, d = (1 - a24) / a24 and the table.
+constexpr std::size_t denominator_count = 6;
+std::array<std::uint64_t, denominator_count> denominators(const Setup& setup) noexcept {
+    return {setup.a24_denominator, setup.a24_numerator, setup.odd[0].z,
+            setup.odd[1].z,        setup.odd[2].z,      setup.odd[3].z};
+}
 
 template <typename Arithmetic>
-Setup set_up(const Arithmetic& mod, const Sigma& sigma) noexcept {
-    const std::uint64_t five = mod.to_form(5);
-    const std::uint64_t four = mod.to_form(4);
-    const std::uint64_t sixteen = mod.to_form(16);
-    const std::uint64_t one_hundred_28 = mod.to_form(128);
-    // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
-    // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
-    const std::uint64_t a = sigma.numerator;
-    const std::uint64_t b = sigma.denominator;
-    const std::uint64_t aa = mod.square(a);
-    const std::uint64_t bb = mod.square(b);
-    const std::uint64_t u = mod.sub(aa, mod.mul(five, bb));
-    const std::uint64_t v = mod.mul(four, mod.mul(a, b));
-    const std::uint64_t u3 = mod.mul(mod.square(u), u);
-    const std::uint64_t v3 = mod.mul(mod.square(v), v);
-    const std::uint64_t v_minus_u = mod.sub(v, u);
-    const std::uint64_t a24_numerator =
-        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
-    const std::uint64_t a24_denominator = mod.mul(sixteen, mod.mul(u3, v));
-    // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
-    // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
-    // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
-    const std::uint64_t c_numerator =
-        mod.mul(mod.mul(one_hundred_28, mod.square(mod.mul(aa, bb))), sigma.root);
-    const std::uint64_t c_denominator =
-        mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(five, b))),
-                mod.mul(u3, mod.add(aa, mod.mul(five, bb))));
-    // The point in extended coordinates, (X : Y : Z : T) = (A D : C B : B D : A C) for
-    // x = A / B and y = C / D. Its odd multiples for stage 1's table do not read d, so one
-    // inversion serves a24, d and the table (Montgomery's trick).
-    const EdwardsCurve<Arithmetic> edwards(mod);
-    const std::uint64_t x_numerator = mod.mul(c_numerator, u3);
-    const std::uint64_t x_denominator = mod.mul(c_denominator, v3);
-    const std::uint64_t y_numerator = mod.sub(u3, v3);
-    const std::uint64_t y_denominator = mod.add(u3, v3);
-    return {a24_numerator, a24_denominator,
-            edwards.odd_multiples(
-                {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
-                 mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
+SetupConstants<std::uint64_t> setup_constants(const Arithmetic& mod) noexcept {
+    return {mod.to_form(4), mod.to_form(5), mod.to_form(16), mod.to_form(128)};
+}
+
+template <typename Arithmetic>
+Setup set_up(const Arithmetic& mod, const SetupConstants<std::uint64_t>& constants,
+             const Sigma& sigma) noexcept {
+    return suyama_curve(mod, constants, sigma.numerator, sigma.denominator, sigma.root);
 }
 
 // A curve carried through stage 1: its Montgomery form for stage 2 and the stage 1 point on it.
@@ -296,26 +154,35 @@ std::array<Stage1Outcome, Width> stage1_from(const Arithmetic& mod,
                                              const std::array<Setup, Width>& setups,
                                              const std::array<std::uint64_t, Size>& inverses,
                                              std::size_t first, const StagePlan& plan) noexcept {
-    std::array<std::array<AffinePoint, 4>, Width> affine{};
-    std::array<std::uint64_t, Width> two_d{};
+    const EdwardsCurve<Arithmetic> edwards(mod);
+    std::array<typename EdwardsCurve<Arithmetic>::Table, Width> tables;
+    std::array<ExtendedPoint<std::uint64_t>, Width> start{};
     std::array<Stage1Outcome, Width> outcomes{};
+    const auto top = static_cast<std::size_t>(plan.digits.back() / 2);
     for (std::size_t lane = 0; lane < Width; ++lane) {
         const Setup& setup = setups[lane];
-        const std::size_t at = first + lane * Setup::denominator_count;
+        const std::size_t at = first + lane * denominator_count;
         outcomes[lane].a24 = mod.mul(setup.a24_numerator, inverses[at]);
         const std::uint64_t edwards_d =
             mod.mul(mod.sub(setup.a24_denominator, setup.a24_numerator), inverses[at + 1]);
-        two_d[lane] = mod.add(edwards_d, edwards_d);
+        const std::uint64_t two_d = mod.add(edwards_d, edwards_d);
+        // The odd multiples at Z = 1, as the affine addition reads them.
+        std::array<Addend<std::uint64_t>, 4> odd{};
         for (std::size_t i = 0; i < setup.odd.size(); ++i) {
             const std::uint64_t inverse = inverses[at + 2 + i];
-            affine[lane][i] = {mod.mul(setup.odd[i].x, inverse), mod.mul(setup.odd[i].y, inverse)};
+            const std::uint64_t x = mod.mul(setup.odd[i].x, inverse);
+            const std::uint64_t y = mod.mul(setup.odd[i].y, inverse);
+            odd[i] = {mod.sub(y, x), mod.add(y, x), mod.mul(two_d, mod.mul(x, y)), 0};
+            if (i == top) {
+                start[lane] = {x, y, mod.one(), 0};
+            }
         }
+        tables[lane] = edwards.signed_table(odd);
     }
-    const std::array<ExtendedPoint, Width> kp =
-        EdwardsCurve<Arithmetic>(mod).multiply(affine, two_d, plan.digits);
+    const std::array<ExtendedPoint<std::uint64_t>, Width> kp =
+        edwards.template multiply<true>(tables, start, plan.digits);
     for (std::size_t lane = 0; lane < Width; ++lane) {
-        // u = (1 + y) / (1 - y) carries the point to Montgomery's form for stage 2.
-        outcomes[lane].q = {mod.add(kp[lane].z, kp[lane].y), mod.sub(kp[lane].z, kp[lane].y)};
+        outcomes[lane].q = to_montgomery_form(mod, kp[lane]);
     }
     return outcomes;
 }
@@ -326,7 +193,7 @@ std::size_t place_denominators(const std::array<Setup, Width>& setups,
                                std::array<std::uint64_t, Size>& values,
                                std::size_t place) noexcept {
     for (const Setup& setup : setups) {
-        for (const std::uint64_t denominator : setup.denominators()) {
+        for (const std::uint64_t denominator : denominators(setup)) {
             values[place++] = denominator;
         }
     }
@@ -340,6 +207,7 @@ template <std::size_t Width, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
+    const SetupConstants<std::uint64_t> constants = setup_constants(mod);
     std::array<Setup, Width> setups{};
     std::uint64_t drawn = 0;
     // Sets up the next group of curves; false once ecm_max_curves are drawn, or when the family
@@ -353,7 +221,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             if (family.next(sigma) != 0) {
                 return false;
             }
-            setup = set_up(mod, sigma);
+            setup = set_up(mod, constants, sigma);
         }
         drawn += Width;
         return true;
@@ -361,7 +229,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     if (!draw()) {
         return 0;
     }
-    std::array<std::uint64_t, max_stage2_points + Width * Setup::denominator_count> inverses;
+    std::array<std::uint64_t, max_stage2_points + Width * denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
     bool inverted = false;           // whether they are there
     for (;;) {
@@ -436,8 +304,9 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
     const std::size_t lane = curve_number % Width;
     const std::uint64_t first = curve_number - lane;
     SigmaFamily family(mod);
+    const SetupConstants<std::uint64_t> constants = setup_constants(mod);
     std::array<Setup, Width> setups{};
-    std::array<std::uint64_t, Width * Setup::denominator_count> inverses{};
+    std::array<std::uint64_t, Width * denominator_count> inverses{};
     std::array<bool, Width> ready{};
     for (std::uint64_t i = 0; i < first + Width; ++i) {
         Sigma sigma{};
@@ -450,8 +319,8 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
         if (i < first) {
             continue;
         }
-        const Setup setup = set_up(mod, sigma);
-        std::array<std::uint64_t, Setup::denominator_count> own = setup.denominators();
+        const Setup setup = set_up(mod, constants, sigma);
+        std::array<std::uint64_t, denominator_count> own = denominators(setup);
         if (const std::uint64_t shared = invert_all(mod, own, own.size()); shared != 0) {
             if (i == curve_number) {
                 return {mod.from_form(shared), 0, 0};
@@ -461,16 +330,15 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
         const auto at = static_cast<std::size_t>(i - first);  // below Width
         setups[at] = setup;
         for (std::size_t j = 0; j < own.size(); ++j) {
-            inverses[at * Setup::denominator_count + j] = own[j];
+            inverses[at * denominator_count + j] = own[j];
         }
         ready[at] = true;
     }
     for (std::size_t other = 0; other < Width; ++other) {
         if (!ready[other]) {
             setups[other] = setups[lane];
-            for (std::size_t j = 0; j < Setup::denominator_count; ++j) {
-                inverses[other * Setup::denominator_count + j] =
-                    inverses[lane * Setup::denominator_count + j];
+            for (std::size_t j = 0; j < denominator_count; ++j) {
+                inverses[other * denominator_count + j] = inverses[lane * denominator_count + j];
             }
         }
     }

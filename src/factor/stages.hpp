@@ -25,6 +25,7 @@ struct Stage2Pair {
 inline constexpr std::size_t max_babies = 48;
 static_assert(max_babies <= 64, "a word holds a bit for each baby");
 inline constexpr std::size_t max_giants = 40;
+inline constexpr std::size_t max_stage2_points = max_babies + max_giants;
 
 /// A reach of p - 1 or of the curves: its bounds, and what its two stages step through.
 struct StagePlan {

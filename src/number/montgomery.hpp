@@ -21,6 +21,8 @@ namespace tricount::detail {
 template <bool Lazy>
 class BasicMontgomery {
 public:
+    using Residue = std::uint64_t;
+
     /// Residues of the lazy variant lie in [0, 2 modulus), and it needs modulus below this.
     static constexpr std::uint64_t lazy_limit = std::uint64_t{1} << 62U;
 

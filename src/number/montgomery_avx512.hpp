@@ -35,6 +35,8 @@ namespace tricount::detail::avx512 {
 /// lazy arithmetic (montgomery.hpp).
 class Montgomery52 {
 public:
+    using Residue = U64x8;
+
     static constexpr std::uint64_t limit = std::uint64_t{1} << 50U;
 
     /// n odd, 1 < n < limit; n_inverse is n^-1 mod 2^64.
