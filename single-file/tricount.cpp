@@ -950,6 +950,10 @@ struct StagePlan {
     std::span<const Stage2Pair> pairs;
     /// The pairs again, a word for each giant from the first: bit i where (g, babies[i]) is one.
     std::span<const std::uint64_t> baby_masks;
+    /// The curves' plans only: how many curves go through stage 1 side by side, and whether a
+    /// gcd follows stage 1, where it splits often enough to pay for it.
+    std::uint32_t curves_together;
+    bool gcd_after_stage1;
 
     [[nodiscard]] constexpr std::size_t first_giant() const noexcept { return pairs.front().giant; }
     [[nodiscard]] constexpr std::size_t giant_count() const noexcept {
@@ -1737,7 +1741,7 @@ inline constexpr std::uint64_t p_minus_1_small_baby_masks[] = {
     63223U, 52476U, 54621U, 64942U, 65229U, 31219U, 53151U, 65271U, 56309U, 64370U, 65462U, 39667U,
     16357U, 65301U, 58236U, 55197U, 62332U, 52402U,
 };
-inline constexpr StagePlan p_minus_1_small_plan = {90, 3600, 120, p_minus_1_small_multiplier, {}, p_minus_1_small_babies, p_minus_1_small_pairs, p_minus_1_small_baby_masks};
+inline constexpr StagePlan p_minus_1_small_plan = {90, 3600, 120, p_minus_1_small_multiplier, {}, p_minus_1_small_babies, p_minus_1_small_pairs, p_minus_1_small_baby_masks, 0, false};
 
 // p_minus_1_medium: B1 = 400, B2 = 8000, D = 210; finds two in five primes of 21 bits.
 inline constexpr std::uint64_t p_minus_1_medium_multiplier[] = {
@@ -1826,7 +1830,7 @@ inline constexpr std::uint64_t p_minus_1_medium_baby_masks[] = {
     7782399U, 9330603U, 16774639U, 3798866U, 13364959U, 16514044U, 16767382U, 15259225U, 14638591U,
     16628862U, 15097036U,
 };
-inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks};
+inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks, 0, false};
 
 // p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found.
 inline constexpr std::uint64_t p_minus_1_large_multiplier[] = {
@@ -1994,7 +1998,7 @@ inline constexpr std::uint64_t p_minus_1_large_baby_masks[] = {
     256451423428478U, 245807268376443U, 48339385540349U, 267103942406117U, 52226788687789U,
     281474133049183U, 280632088776279U, 93309243440039U,
 };
-inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks};
+inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks, 0, false};
 
 // ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors: B1 = 60 costs half of B1 = 200 there.
 inline constexpr std::uint64_t ecm_small_multiplier[] = {
@@ -2029,7 +2033,7 @@ inline constexpr Stage2Pair ecm_small_pairs[] = {
 inline constexpr std::uint64_t ecm_small_baby_masks[] = {
     65534U, 65503U, 65263U, 49151U, 57339U, 65519U, 24573U, 59262U, 49150U, 46075U, 24571U, 64831U,
 };
-inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks};
+inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
 // ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
 inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
@@ -2053,7 +2057,7 @@ inline constexpr Stage2Pair ecm_avx512_pairs[] = {
 inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
     255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
 };
-inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks};
+inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks, 8, true};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
@@ -2142,7 +2146,7 @@ inline constexpr std::uint64_t ecm_large_baby_masks[] = {
     16768575U, 14675439U, 8126203U, 11230103U, 15414777U, 16199629U, 12581851U, 15694590U,
     11009658U, 7834367U, 7782399U, 9330603U, 16774639U, 3798866U, 13364959U, 15924220U,
 };
-inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs, ecm_large_baby_masks};
+inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs, ecm_large_baby_masks, 2, false};
 
 // p_minus_1_large_after_small: the large reach's multiplier over the small reach's.
 inline constexpr std::uint64_t p_minus_1_large_after_small_multiplier[] = {
@@ -2588,7 +2592,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         // next setups' denominators too.
         for (std::size_t lane = 0; lane < Width; ++lane) {
             const Stage1Outcome& outcome = outcomes[lane];
-            std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
+            std::uint64_t d = plan.gcd_after_stage1 ? gcd(outcome.q.z, n) : 1;
             if (d == 1) {
                 const Curve<Arithmetic> curve(mod, outcome.a24);
                 std::array<Point, max_stage2_points> points;  // the first count written
@@ -2677,27 +2681,31 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-// A small curve splits often enough that a second one beside it would mostly be run for
-// nothing: below 2^62, which holds every number factorize() gives them (below 2^50), they go
-// one at a time, and only the lazy arithmetic needs that second version of the code.
+// The curves go through stage 1 as many at a time as the plan says. The plans that take one
+// at a time are the small curves', and every number factorize() gives them is below 2^50: only
+// the lazy arithmetic needs that second version of the code, and with the full arithmetic
+// (which only the tests ask for there) such a plan goes two at a time.
+static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
+
 template <typename Arithmetic>
-std::uint64_t ecm_with(EcmReach reach, const Arithmetic& mod) noexcept {
+std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
     if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (reach == EcmReach::small) {
-            return ecm_in<1>(ecm_plan(reach), mod);
+        if (plan.curves_together == 1) {
+            return ecm_in<1>(plan, mod);
         }
     }
-    return ecm_in<2>(ecm_plan(reach), mod);
+    return ecm_in<2>(plan, mod);
 }
 
 template <typename Arithmetic>
-CurveTrace trace_with(EcmReach reach, const Arithmetic& mod, std::uint64_t curve_number) noexcept {
+CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
+                      std::uint64_t curve_number) noexcept {
     if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (reach == EcmReach::small) {
-            return trace_in<1>(ecm_plan(reach), mod, curve_number);
+        if (plan.curves_together == 1) {
+            return trace_in<1>(plan, mod, curve_number);
         }
     }
-    return trace_in<2>(ecm_plan(reach), mod, curve_number);
+    return trace_in<2>(plan, mod, curve_number);
 }
 
 }  // namespace
@@ -2713,15 +2721,15 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
 }
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_with(reach, LazyMontgomery(n))
-                                          : ecm_with(reach, Montgomery(n));
+    return n < LazyMontgomery::lazy_limit ? ecm_with(ecm_plan(reach), LazyMontgomery(n))
+                                          : ecm_with(ecm_plan(reach), Montgomery(n));
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_with(reach, LazyMontgomery(n), curve_number)
-               : trace_with(reach, Montgomery(n), curve_number);
+               ? trace_with(ecm_plan(reach), LazyMontgomery(n), curve_number)
+               : trace_with(ecm_plan(reach), Montgomery(n), curve_number);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
@@ -3112,6 +3120,7 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
 namespace {
 
 constexpr std::size_t lane_count = 8;
+static_assert(ecm_avx512_plan.curves_together == lane_count);
 
 // Batches tried before giving up: as many curves as ecm() tries.
 constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;

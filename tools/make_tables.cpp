@@ -134,6 +134,12 @@ struct Reach {
     std::uint32_t b2;
     std::uint32_t giant_step;
     bool digits;  // the curves' stage 1 reads signed digits, p - 1's the words
+    // The curves only: how many go through stage 1 side by side (a curve fills the time a
+    // doubling leaves the multiplier idle in the next, but a second one runs for nothing after
+    // the first splits), and whether a gcd follows stage 1, which pays where stage 1 splits
+    // often.
+    unsigned curves_together;
+    bool gcd_after_stage1;
     const char* why;
 };
 
@@ -184,19 +190,19 @@ void write_list(std::ostream& out, const Values& values, Print print) {
 
 std::string tables() {
     const Reach reaches[] = {
-        {"p_minus_1_small", 90, 3600, 120, false,
+        {"p_minus_1_small", 90, 3600, 120, false, 0, false,
          "finds three in ten primes of 21 bits and five in six of 14 bits; in time, B1 = 120 "
          "and B2 = 2400 cost 12-16 x 48-52 bits 8% more"},
-        {"p_minus_1_medium", 400, 8000, 210, false, "finds two in five primes of 21 bits"},
-        {"p_minus_1_large", 400, 16000, 420, false,
+        {"p_minus_1_medium", 400, 8000, 210, false, 0, false, "finds two in five primes of 21 bits"},
+        {"p_minus_1_large", 400, 16000, 420, false, 0, false,
          "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
-        {"ecm_small", 60, 1500, 120, true,
+        {"ecm_small", 60, 1500, 120, true, 1, true,
          "for 21-bit factors: B1 = 60 costs half of B1 = 200 there"},
-        {"ecm_avx512", 30, 600, 60, true,
+        {"ecm_avx512", 30, 600, 60, true, 8, true,
          "for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 "
          "products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 "
          "6%, and B2 = 900 3%"},
-        {"ecm_large", 140, 7000, 210, true,
+        {"ecm_large", 140, 7000, 210, true, 2, false,
          "for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% "
          "more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from "
          "125 to 350 and B2 from 25 B1 to 50 B1"},
@@ -266,7 +272,8 @@ std::string tables() {
         out << "inline constexpr StagePlan " << name << "_plan = {" << reach.b1 << ", " << reach.b2
             << ", " << reach.giant_step << ", " << name << "_multiplier, "
             << (reach.digits ? name + "_digits" : std::string("{}")) << ", " << name << "_babies, "
-            << name << "_pairs, " << name << "_baby_masks};\n\n";
+            << name << "_pairs, " << name << "_baby_masks, " << reach.curves_together << ", "
+            << (reach.gcd_after_stage1 ? "true" : "false") << "};\n\n";
     }
     // The large reach goes on from where the small reach's stage 1 stopped.
     out << "// p_minus_1_large_after_small: the large reach's multiplier over the small reach's.\n"

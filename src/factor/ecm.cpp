@@ -259,7 +259,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         // next setups' denominators too.
         for (std::size_t lane = 0; lane < Width; ++lane) {
             const Stage1Outcome& outcome = outcomes[lane];
-            std::uint64_t d = plan.b1 < 100 ? gcd(outcome.q.z, n) : 1;
+            std::uint64_t d = plan.gcd_after_stage1 ? gcd(outcome.q.z, n) : 1;
             if (d == 1) {
                 const Curve<Arithmetic> curve(mod, outcome.a24);
                 std::array<Point, max_stage2_points> points;  // the first count written
@@ -348,27 +348,31 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-// A small curve splits often enough that a second one beside it would mostly be run for
-// nothing: below 2^62, which holds every number factorize() gives them (below 2^50), they go
-// one at a time, and only the lazy arithmetic needs that second version of the code.
+// The curves go through stage 1 as many at a time as the plan says. The plans that take one
+// at a time are the small curves', and every number factorize() gives them is below 2^50: only
+// the lazy arithmetic needs that second version of the code, and with the full arithmetic
+// (which only the tests ask for there) such a plan goes two at a time.
+static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
+
 template <typename Arithmetic>
-std::uint64_t ecm_with(EcmReach reach, const Arithmetic& mod) noexcept {
+std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
     if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (reach == EcmReach::small) {
-            return ecm_in<1>(ecm_plan(reach), mod);
+        if (plan.curves_together == 1) {
+            return ecm_in<1>(plan, mod);
         }
     }
-    return ecm_in<2>(ecm_plan(reach), mod);
+    return ecm_in<2>(plan, mod);
 }
 
 template <typename Arithmetic>
-CurveTrace trace_with(EcmReach reach, const Arithmetic& mod, std::uint64_t curve_number) noexcept {
+CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
+                      std::uint64_t curve_number) noexcept {
     if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (reach == EcmReach::small) {
-            return trace_in<1>(ecm_plan(reach), mod, curve_number);
+        if (plan.curves_together == 1) {
+            return trace_in<1>(plan, mod, curve_number);
         }
     }
-    return trace_in<2>(ecm_plan(reach), mod, curve_number);
+    return trace_in<2>(plan, mod, curve_number);
 }
 
 }  // namespace
@@ -384,15 +388,15 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
 }
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_with(reach, LazyMontgomery(n))
-                                          : ecm_with(reach, Montgomery(n));
+    return n < LazyMontgomery::lazy_limit ? ecm_with(ecm_plan(reach), LazyMontgomery(n))
+                                          : ecm_with(ecm_plan(reach), Montgomery(n));
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_with(reach, LazyMontgomery(n), curve_number)
-               : trace_with(reach, Montgomery(n), curve_number);
+               ? trace_with(ecm_plan(reach), LazyMontgomery(n), curve_number)
+               : trace_with(ecm_plan(reach), Montgomery(n), curve_number);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,

@@ -39,6 +39,7 @@ namespace tricount::detail::avx512 {
 namespace {
 
 constexpr std::size_t lane_count = 8;
+static_assert(ecm_avx512_plan.curves_together == lane_count);
 
 // Batches tried before giving up: as many curves as ecm() tries.
 constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;

@@ -198,7 +198,7 @@ inline constexpr std::uint64_t p_minus_1_small_baby_masks[] = {
     63223U, 52476U, 54621U, 64942U, 65229U, 31219U, 53151U, 65271U, 56309U, 64370U, 65462U, 39667U,
     16357U, 65301U, 58236U, 55197U, 62332U, 52402U,
 };
-inline constexpr StagePlan p_minus_1_small_plan = {90, 3600, 120, p_minus_1_small_multiplier, {}, p_minus_1_small_babies, p_minus_1_small_pairs, p_minus_1_small_baby_masks};
+inline constexpr StagePlan p_minus_1_small_plan = {90, 3600, 120, p_minus_1_small_multiplier, {}, p_minus_1_small_babies, p_minus_1_small_pairs, p_minus_1_small_baby_masks, 0, false};
 
 // p_minus_1_medium: B1 = 400, B2 = 8000, D = 210; finds two in five primes of 21 bits.
 inline constexpr std::uint64_t p_minus_1_medium_multiplier[] = {
@@ -287,7 +287,7 @@ inline constexpr std::uint64_t p_minus_1_medium_baby_masks[] = {
     7782399U, 9330603U, 16774639U, 3798866U, 13364959U, 16514044U, 16767382U, 15259225U, 14638591U,
     16628862U, 15097036U,
 };
-inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks};
+inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks, 0, false};
 
 // p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found.
 inline constexpr std::uint64_t p_minus_1_large_multiplier[] = {
@@ -455,7 +455,7 @@ inline constexpr std::uint64_t p_minus_1_large_baby_masks[] = {
     256451423428478U, 245807268376443U, 48339385540349U, 267103942406117U, 52226788687789U,
     281474133049183U, 280632088776279U, 93309243440039U,
 };
-inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks};
+inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks, 0, false};
 
 // ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors: B1 = 60 costs half of B1 = 200 there.
 inline constexpr std::uint64_t ecm_small_multiplier[] = {
@@ -490,7 +490,7 @@ inline constexpr Stage2Pair ecm_small_pairs[] = {
 inline constexpr std::uint64_t ecm_small_baby_masks[] = {
     65534U, 65503U, 65263U, 49151U, 57339U, 65519U, 24573U, 59262U, 49150U, 46075U, 24571U, 64831U,
 };
-inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks};
+inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
 // ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
 inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
@@ -514,7 +514,7 @@ inline constexpr Stage2Pair ecm_avx512_pairs[] = {
 inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
     255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
 };
-inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks};
+inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks, 8, true};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
@@ -603,7 +603,7 @@ inline constexpr std::uint64_t ecm_large_baby_masks[] = {
     16768575U, 14675439U, 8126203U, 11230103U, 15414777U, 16199629U, 12581851U, 15694590U,
     11009658U, 7834367U, 7782399U, 9330603U, 16774639U, 3798866U, 13364959U, 15924220U,
 };
-inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs, ecm_large_baby_masks};
+inline constexpr StagePlan ecm_large_plan = {140, 7000, 210, ecm_large_multiplier, ecm_large_digits, ecm_large_babies, ecm_large_pairs, ecm_large_baby_masks, 2, false};
 
 // p_minus_1_large_after_small: the large reach's multiplier over the small reach's.
 inline constexpr std::uint64_t p_minus_1_large_after_small_multiplier[] = {

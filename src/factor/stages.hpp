@@ -44,6 +44,10 @@ struct StagePlan {
     std::span<const Stage2Pair> pairs;
     /// The pairs again, a word for each giant from the first: bit i where (g, babies[i]) is one.
     std::span<const std::uint64_t> baby_masks;
+    /// The curves' plans only: how many curves go through stage 1 side by side, and whether a
+    /// gcd follows stage 1, where it splits often enough to pay for it.
+    std::uint32_t curves_together;
+    bool gcd_after_stage1;
 
     [[nodiscard]] constexpr std::size_t first_giant() const noexcept { return pairs.front().giant; }
     [[nodiscard]] constexpr std::size_t giant_count() const noexcept {
