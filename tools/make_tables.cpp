@@ -193,7 +193,8 @@ std::string tables() {
         {"p_minus_1_small", 90, 3600, 120, false, 0, false,
          "finds three in ten primes of 21 bits and five in six of 14 bits; in time, B1 = 120 "
          "and B2 = 2400 cost 12-16 x 48-52 bits 8% more"},
-        {"p_minus_1_medium", 400, 8000, 210, false, 0, false, "finds two in five primes of 21 bits"},
+        {"p_minus_1_medium", 400, 8000, 210, false, 0, false,
+         "finds two in five primes of 21 bits"},
         {"p_minus_1_large", 400, 16000, 420, false, 0, false,
          "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
         {"ecm_small", 60, 1500, 120, true, 1, true,
