@@ -32,6 +32,7 @@ set_property(GLOBAL PROPERTY amalgamated_headers "")
 function(expand path result)
     file(READ "${root}/${path}" text)
     string(REPLACE "#pragma once\n" "" text "${text}")
+    string(REGEX REPLACE "// SPDX-License-Identifier: [^\n]*\n" "" text "${text}")
     string(REGEX REPLACE "#include <[^>]+>\n" "" text "${text}")
     set(done "")
     while(TRUE)
@@ -90,6 +91,7 @@ list(JOIN headers "\n//     " header_list)
 string(REGEX REPLACE "\n\n\n+" "\n\n" body "${body}")
 
 set(amalgamated "\
+// SPDX-License-Identifier: MIT
 // tricount ${version}: reads n and m from \"problem.in\" and writes to \"problem.out\" how many of
 // the triangular numbers T(1), ..., T(n) are multiples of m. The whole program in one file:
 //

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "factor/factor.hpp"
 #include "number/compiler.hpp"
 #include "oracle.hpp"
 #include "tricount/count.hpp"
+#include "tricount/factor.hpp"
 
 namespace {
 
@@ -37,41 +37,40 @@ void check_count(std::uint64_t n, std::uint64_t m) {
 void check_factorization(std::uint64_t m) {
     tricount::oracle::u128 product = 1;
     std::uint64_t previous = 1;
-    for (const tricount::detail::PrimePower& power : tricount::detail::factorize(m)) {
-        check(power.prime > previous && power.exponent >= 1);
-        check(tricount::oracle::is_prime_reference(power.prime));
-        for (unsigned i = 0; i < power.exponent; ++i) {
-            product *= power.prime;
+    for (const auto [prime, exponent] : tricount::factorize(m)) {
+        check(prime > previous && exponent >= 1);
+        check(tricount::oracle::is_prime_reference(prime));
+        check(tricount::is_prime(prime));
+        for (unsigned i = 0; i < exponent; ++i) {
+            product *= prime;
         }
-        previous = power.prime;
+        previous = prime;
     }
     check(product == (m == 0 ? 1 : m));
 }
 
-// The scalar code, which every processor without the vector lanes runs, against the lanes on
-// the same input: the same factors and the same count.
+// The scalar code, which every processor without the vector code runs, against the vector code
+// on the same input: the same factors and the same count.
 void check_both_roads(std::uint64_t n, std::uint64_t m) {
 #if TRICOUNT_HAS_AVX512_IFMA
     if (!tricount::detail::avx512::available()) {
         return;
     }
-    const tricount::detail::Factorization lanes = tricount::detail::factorize(m);
-    const std::uint64_t lanes_count = tricount::count_triangular_multiples(n, m);
+    const tricount::Factorization vector = tricount::factorize(m);
+    const std::uint64_t vector_count = tricount::count_triangular_multiples(n, m);
     tricount::detail::switch_vector_code(false);
-    const tricount::detail::Factorization scalar = tricount::detail::factorize(m);
+    const tricount::Factorization scalar = tricount::factorize(m);
     const std::uint64_t scalar_count = tricount::count_triangular_multiples(n, m);
     check_factorization(m);
     tricount::detail::switch_vector_code(true);
-    check(lanes.size() == scalar.size());
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        check(lanes[i] == scalar[i]);
-    }
-    check(lanes_count == scalar_count);
+    check(vector == scalar);
+    check(vector_count == scalar_count);
 #else
     static_cast<void>(n);
     static_cast<void>(m);
 #endif
 }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,5 @@
-// tricount 1.0.0: reads n and m from "problem.in" and writes to "problem.out" how many of
+// SPDX-License-Identifier: MIT
+// tricount 1.1.0: reads n and m from "problem.in" and writes to "problem.out" how many of
 // the triangular numbers T(1), ..., T(n) are multiples of m. The whole program in one file:
 //
 //     g++ -std=c++20 -O2 tricount.cpp -o tricount
@@ -16,11 +17,11 @@
 //     src/factor/trial_division_avx512.cpp
 //     src/main.cpp
 // The project headers:
-//     src/factor/factor.hpp
 //     src/number/arithmetic.hpp
 //     src/number/compiler.hpp
 //     src/number/wide.hpp
 //     include/tricount/count.hpp
+//     include/tricount/factor.hpp
 //     src/factor/curves.hpp
 //     src/factor/stages.hpp
 //     src/number/montgomery_avx512.hpp
@@ -30,6 +31,7 @@
 //     src/factor/plans.hpp
 //     src/factor/sigma_family.hpp
 //     src/factor/split.hpp
+//     src/factor/factor.hpp
 //     src/factor/primality.hpp
 //     src/factor/trial_division.hpp
 //
@@ -67,59 +69,6 @@
 // sorted, are paired with a two-pointer sweep, 2 * 2^(k/2) steps instead of 2^k. For the
 // few primes most m have, walking all 2^k sums one addition at a time costs less.
 
-// ---- src/factor/factor.hpp ----
-// Factorization of 64-bit numbers into primes.
-
-namespace tricount::detail {
-
-struct PrimePower {
-    std::uint64_t prime;
-    unsigned exponent;
-
-    friend bool operator==(const PrimePower&, const PrimePower&) = default;
-};
-
-/// The distinct primes of a number below 2^64 number at most 15: 2*3*5*...*53 > 2^64.
-inline constexpr std::size_t max_distinct_primes = 15;
-
-/// A factorization held in place, primes ascending, each with its exponent.
-class Factorization {
-public:
-    [[nodiscard]] const PrimePower* begin() const noexcept { return powers_.data(); }
-    [[nodiscard]] const PrimePower* end() const noexcept { return powers_.data() + size_; }
-    [[nodiscard]] std::size_t size() const noexcept { return size_; }
-    [[nodiscard]] const PrimePower& operator[](std::size_t i) const noexcept { return powers_[i]; }
-
-    /// Multiplies the factorization by prime^exponent, keeping the primes ascending.
-    void multiply(std::uint64_t prime, unsigned exponent) noexcept;
-
-private:
-    std::array<PrimePower, max_distinct_primes> powers_{};
-    std::size_t size_ = 0;
-};
-
-/// The prime factorization of m; empty for m = 0 and m = 1.
-[[nodiscard]] Factorization factorize(std::uint64_t m) noexcept;
-
-/// How often each method ran in one factorization, for the tests that bound the work: a
-/// longer road to the same factors passes every test of the factors alone.
-struct FactorizeWork {
-    unsigned primality_tests = 0;         // Baillie-PSW, on m (beside trial division) or on a piece
-    unsigned extended_trial_scans = 0;    // trial division past 2^10 in the vector lanes
-    std::array<unsigned, 3> p_minus_1{};  // runs of each reach, small, medium, large
-    unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1
-    unsigned small_curves = 0;            // runs of the small curves, scalar or in the lanes
-    unsigned large_curves = 0;
-    unsigned rho = 0;
-
-    friend bool operator==(const FactorizeWork&, const FactorizeWork&) = default;
-};
-
-/// factorize(m), adding the work it took to work.
-[[nodiscard]] Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept;
-
-}  // namespace tricount::detail
-// ---- end of src/factor/factor.hpp ----
 // ---- src/number/arithmetic.hpp ----
 // The small integer helpers everything else builds on: greatest common divisor, integer
 // square root and modular inverses, all on 64-bit words.
@@ -594,6 +543,66 @@ namespace tricount {
 
 }  // namespace tricount
 // ---- end of include/tricount/count.hpp ----
+// ---- include/tricount/factor.hpp ----
+// tricount: the prime factorization of any 64-bit number, and whether it is prime.
+
+namespace tricount {
+
+namespace detail {
+struct FactorizationBuilder;
+}  // namespace detail
+
+/// A prime of a factorization and its exponent; `auto [prime, exponent] = power` takes it apart.
+struct PrimePower {
+    std::uint64_t prime;
+    unsigned exponent;
+
+    friend bool operator==(const PrimePower&, const PrimePower&) = default;
+};
+
+/// The prime factorization of a number below 2^64, held in place: its distinct primes in
+/// ascending order, each with its exponent. A range of PrimePower:
+///
+///     for (const auto [prime, exponent] : tricount::factorize(x)) { ... }
+class Factorization {
+public:
+    /// The distinct primes of a number below 2^64 number at most 15: 2*3*5*...*53 > 2^64.
+    static constexpr std::size_t max_primes = 15;
+
+    [[nodiscard]] const PrimePower* begin() const noexcept { return powers_.data(); }
+    [[nodiscard]] const PrimePower* end() const noexcept { return powers_.data() + size_; }
+    /// How many distinct primes.
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    /// The i-th prime from the least, for i < size().
+    [[nodiscard]] const PrimePower& operator[](std::size_t i) const noexcept { return powers_[i]; }
+
+    friend bool operator==(const Factorization&, const Factorization&) = default;
+
+private:
+    friend struct detail::FactorizationBuilder;
+
+    std::array<PrimePower, max_primes> powers_{};
+    std::size_t size_ = 0;
+};
+
+/// The prime factorization of x: its primes in ascending order, each with its exponent, whose
+/// product is x. Empty for x = 0 and x = 1.
+///
+/// Exact for every 64-bit x. Cost: trial division and a primality test for most x, a few
+/// thousand instructions; elliptic curves where x has two or three large prime factors, up to
+/// a few hundred thousand instructions for a product of two 32-bit primes (docs/performance.md
+/// gives the times). Pure: it neither throws nor allocates, and keeps no state between calls.
+[[nodiscard]] Factorization factorize(std::uint64_t x) noexcept;
+
+/// Whether x is prime. Exact for every 64-bit x: trial division by the primes up to 67, then
+/// the Baillie-PSW test, which no composite below 2^64 passes (the base-2 strong pseudoprimes
+/// below 2^64 are all known, and none is a strong Lucas probable prime). Cost: a few thousand
+/// instructions at most. Pure: it neither throws nor allocates.
+[[nodiscard]] bool is_prime(std::uint64_t x) noexcept;
+
+}  // namespace tricount
+// ---- end of include/tricount/factor.hpp ----
 
 namespace tricount {
 
@@ -602,15 +611,15 @@ namespace {
 using detail::u128;
 
 // 2m < 2^65 adds at most the prime 2 to the primes of m.
-constexpr std::size_t max_moduli = detail::max_distinct_primes + 1;
+constexpr std::size_t max_moduli = Factorization::max_primes + 1;
 constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 
-// The sums modulo n of every subset of the idempotents, ascending. Each is below n < 2^65,
-// so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
-// sums plus e modulo n; from a sorted list those are a rotation, the ones that wrap
-// (a >= n - e) coming first, so no sort is needed. The search and the merge are written out:
+// The sums modulo N = modulus of every subset of the idempotents, ascending. Each is below N <
+// 2^65, so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
+// sums plus e modulo N; from a sorted list those are a rotation, the ones that wrap
+// (a >= N - e) coming first, so no sort is needed. The search and the merge are written out:
 // <algorithm> would cost a compiler of the one-file build some 13 MB, a tenth of its memory.
-std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
+std::span<u128> subset_sums(std::span<const u128> idempotents, u128 modulus,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.
     std::array<u128, max_half_sums> shifted;
@@ -621,12 +630,12 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
         const u128* const begin = storage.data();
         const u128* const end = begin + size;
         const u128* first_wrapping = begin;
-        while (first_wrapping != end && *first_wrapping < n - e) {
+        while (first_wrapping != end && *first_wrapping < modulus - e) {
             ++first_wrapping;
         }
         u128* out = shifted.data();
         for (const u128* a = first_wrapping; a != end; ++a) {
-            *out++ = *a + e - n;
+            *out++ = *a + e - modulus;
         }
         for (const u128* a = begin; a != first_wrapping; ++a) {
             *out++ = *a + e;
@@ -671,8 +680,8 @@ constexpr std::size_t walk_up_to = 7;
 
 // The subset sums a_S >= bound, one by one in Gray-code order: the s-th subset differs from
 // the one before by the idempotent of s's lowest set bit j, which it holds exactly when bit
-// j + 1 of s is clear. Each step is one addition or subtraction modulo n.
-std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 n,
+// j + 1 of s is clear. Each step is one addition or subtraction modulo N.
+std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 modulus,
                                     u128 bound) noexcept {
     std::uint64_t count = 0;
     u128 sum = 0;
@@ -682,31 +691,32 @@ std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 n,
         const u128 e = idempotents[j];
         if (((s >> (j + 1)) & 1U) == 0) {
             sum = sum + e;
-            sum = sum >= n ? sum - n : sum;
+            sum = sum >= modulus ? sum - modulus : sum;
         } else {
-            sum = sum < e ? sum + n - e : sum - e;
+            sum = sum < e ? sum + modulus - e : sum - e;
         }
         count += static_cast<std::uint64_t>(sum >= bound);
     }
     return count;
 }
 
-// Residues r with 1 <= r <= t among the 2^k of modulus n, given the k idempotents.
-std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 n, std::uint64_t t) noexcept {
+// Residues r with 1 <= r <= t among the 2^k modulo N = modulus, given the k idempotents.
+std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 modulus,
+                             std::uint64_t t) noexcept {
     if (t == 0) {
         return 0;
     }
     if (idempotents.size() <= walk_up_to) {
-        return sums_at_least_by_walk(idempotents, n, n - t);
+        return sums_at_least_by_walk(idempotents, modulus, modulus - t);
     }
     const std::size_t half = idempotents.size() / 2;
     std::array<u128, max_half_sums> left_storage;
     std::array<u128, max_half_sums> right_storage;
-    const auto left = subset_sums(idempotents.first(half), n, left_storage);
-    const auto right = subset_sums(idempotents.subspan(half), n, right_storage);
-    // a + b reduced modulo n is at least n - t when a + b lies in [n - t, n) or [2n - t, 2n).
-    return pairs_at_least(left, right, n - t) - pairs_at_least(left, right, n) +
-           pairs_at_least(left, right, n + n - t);
+    const auto left = subset_sums(idempotents.first(half), modulus, left_storage);
+    const auto right = subset_sums(idempotents.subspan(half), modulus, right_storage);
+    // a + b reduced modulo N is at least N - t when a + b lies in [N - t, N) or [2N - t, 2N).
+    return pairs_at_least(left, right, modulus - t) - pairs_at_least(left, right, modulus) +
+           pairs_at_least(left, right, modulus + modulus - t);
 }
 
 }  // namespace
@@ -729,7 +739,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 
     // An odd P = p^e, with c = 2d and d = m / P. As y = c^-1 mod P is below P, d y is below
     // d P = m, and the idempotent is d y doubled.
-    const detail::Factorization factors = detail::factorize(odd_part);
+    const Factorization factors = factorize(odd_part);
     for (std::size_t j = 0; j + 1 < factors.size(); ++j) {
         std::uint64_t power = factors[j].prime;
         for (unsigned i = 1; i < factors[j].exponent; ++i) {
@@ -3267,21 +3277,45 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
 // Baillie-PSW primality test, a perfect-square check, then splitting what is left by trial
 // division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
 // elliptic curves and Pollard's rho.
-
-// ---- src/factor/primality.hpp ----
-// Primality of 64-bit numbers: the Baillie-PSW test.
+// ---- src/factor/factor.hpp ----
+// Factorization of 64-bit numbers into primes: tricount::factorize() and what it takes apart.
 
 namespace tricount::detail {
 
-/// Deterministic for every 64-bit n. Trial division by the odd primes up to 67, then the
-/// Baillie-PSW test: a strong probable prime to base 2 that is also a strong Lucas probable
-/// prime with Selfridge's parameters. No composite below 2^64 passes both: the base-2 strong
-/// pseudoprimes below 2^64 are all known (J. Feitsma and W. Galway, 2010), and none of them
-/// is a strong Lucas probable prime (J. Gilchrist, 2013).
-[[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
+/// How the library builds a Factorization, which its users only read.
+struct FactorizationBuilder {
+    /// Multiplies factors by prime^exponent, keeping the primes ascending.
+    static void multiply(Factorization& factors, std::uint64_t prime, unsigned exponent) noexcept;
+};
+
+/// How often each method ran in one factorization, for the tests that bound the work: a
+/// longer road to the same factors passes every test of the factors alone.
+struct FactorizeWork {
+    unsigned primality_tests = 0;         // Baillie-PSW, on m (beside trial division) or on a piece
+    unsigned extended_trial_scans = 0;    // trial division past 2^10 in the vector lanes
+    std::array<unsigned, 3> p_minus_1{};  // runs of each reach, small, medium, large
+    unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1
+    unsigned small_curves = 0;            // runs of the small curves, scalar or in the lanes
+    unsigned large_curves = 0;
+    unsigned rho = 0;
+
+    friend bool operator==(const FactorizeWork&, const FactorizeWork&) = default;
+};
+
+/// factorize(m), adding the work it took to work.
+[[nodiscard]] Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept;
+
+}  // namespace tricount::detail
+// ---- end of src/factor/factor.hpp ----
+
+// ---- src/factor/primality.hpp ----
+// Primality of 64-bit numbers: the Baillie-PSW test behind tricount::is_prime(), and its parts.
+
+namespace tricount::detail {
 
 /// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
-/// factorize() leaves them): is_prime(n) without the trial division that would find nothing.
+/// factorize() leaves them): tricount::is_prime(n) without the trial division that would find
+/// nothing.
 [[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
 
 /// What baillie_psw_beside_trial_division found.
@@ -3563,7 +3597,7 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
                 m = d.quotient(m);
                 ++exponent;
             } while (d.divides(m));
-            result.multiply(d.prime, exponent);
+            FactorizationBuilder::multiply(result, d.prime, exponent);
         }
     }
 }
@@ -3584,7 +3618,7 @@ void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& re
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
         if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
-            result.multiply(x, 1);
+            FactorizationBuilder::multiply(result, x, 1);
             continue;
         }
         const std::uint64_t root = isqrt(x);
@@ -3600,25 +3634,23 @@ void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& re
 
 }  // namespace
 
-void Factorization::multiply(std::uint64_t prime, unsigned exponent) noexcept {
+void FactorizationBuilder::multiply(Factorization& factors, std::uint64_t prime,
+                                    unsigned exponent) noexcept {
+    auto& powers = factors.powers_;
+    std::size_t& size = factors.size_;
     std::size_t i = 0;
-    while (i < size_ && powers_[i].prime < prime) {
+    while (i < size && powers[i].prime < prime) {
         ++i;
     }
-    if (i < size_ && powers_[i].prime == prime) {
-        powers_[i].exponent += exponent;
+    if (i < size && powers[i].prime == prime) {
+        powers[i].exponent += exponent;
         return;
     }
-    for (std::size_t j = size_; j > i; --j) {
-        powers_[j] = powers_[j - 1];
+    for (std::size_t j = size; j > i; --j) {
+        powers[j] = powers[j - 1];
     }
-    powers_[i] = {prime, exponent};
-    ++size_;
-}
-
-Factorization factorize(std::uint64_t m) noexcept {
-    FactorizeWork work;
-    return factorize(m, work);
+    powers[i] = {prime, exponent};
+    ++size;
 }
 
 Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
@@ -3627,7 +3659,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         return result;
     }
     if (const auto twos = static_cast<unsigned>(std::countr_zero(m)); twos != 0) {
-        result.multiply(2, twos);
+        FactorizationBuilder::multiply(result, 2, twos);
         m >>= twos;
     }
     // The primes up to 67 first; the rest of them are tried in the time the primality test's
@@ -3641,7 +3673,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
-                result.multiply(m, 1);
+                FactorizationBuilder::multiply(result, m, 1);
                 return result;
             }
             composite = true;
@@ -3656,6 +3688,15 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
 }
 
 }  // namespace tricount::detail
+
+namespace tricount {
+
+Factorization factorize(std::uint64_t x) noexcept {
+    detail::FactorizeWork work;
+    return detail::factorize(x, work);
+}
+
+}  // namespace tricount
 
 // ---- src/factor/p_minus_1.cpp ----
 // Pollard's p - 1 method, with the pairing stage 2 that the elliptic curves use.
@@ -4121,24 +4162,6 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     return lucas.verdict();
 }
 
-bool is_prime(std::uint64_t n) noexcept {
-    if (n < 2) {
-        return false;
-    }
-    if (n % 2 == 0) {
-        return n == 2;
-    }
-    for (const TrialDivisor& divisor : std::span(trial_divisors).first(first_beside_baillie_psw)) {
-        if (divisor.prime * divisor.prime > n) {
-            return true;
-        }
-        if (divisor.divides(n)) {
-            return n == divisor.prime;
-        }
-    }
-    return passes_baillie_psw(n);
-}
-
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
     // Three trial divisors a step: a ladder step of n near 2^64 leaves the multiplier idle
     // for more than three products, and the 51 steps of a 51-bit n try them all.
@@ -4175,6 +4198,29 @@ bool passes_baillie_psw(std::uint64_t n) noexcept {
 }
 
 }  // namespace tricount::detail
+
+namespace tricount {
+
+bool is_prime(std::uint64_t n) noexcept {
+    if (n < 2) {
+        return false;
+    }
+    if (n % 2 == 0) {
+        return n == 2;
+    }
+    for (const detail::TrialDivisor& divisor :
+         std::span(detail::trial_divisors).first(detail::first_beside_baillie_psw)) {
+        if (divisor.prime * divisor.prime > n) {
+            return true;
+        }
+        if (divisor.divides(n)) {
+            return n == divisor.prime;
+        }
+    }
+    return detail::passes_baillie_psw(n);
+}
+
+}  // namespace tricount
 
 // ---- src/factor/rho.cpp ----
 // Pollard's rho with Brent's cycle finding and batched gcds.

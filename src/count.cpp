@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <span>
 
-#include "factor/factor.hpp"
 #include "number/arithmetic.hpp"
 #include "number/wide.hpp"
 #include "tricount/count.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount {
 
@@ -30,15 +30,15 @@ namespace {
 using detail::u128;
 
 // 2m < 2^65 adds at most the prime 2 to the primes of m.
-constexpr std::size_t max_moduli = detail::max_distinct_primes + 1;
+constexpr std::size_t max_moduli = Factorization::max_primes + 1;
 constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 
-// The sums modulo n of every subset of the idempotents, ascending. Each is below n < 2^65,
-// so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
-// sums plus e modulo n; from a sorted list those are a rotation, the ones that wrap
-// (a >= n - e) coming first, so no sort is needed. The search and the merge are written out:
+// The sums modulo N = modulus of every subset of the idempotents, ascending. Each is below N <
+// 2^65, so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
+// sums plus e modulo N; from a sorted list those are a rotation, the ones that wrap
+// (a >= N - e) coming first, so no sort is needed. The search and the merge are written out:
 // <algorithm> would cost a compiler of the one-file build some 13 MB, a tenth of its memory.
-std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
+std::span<u128> subset_sums(std::span<const u128> idempotents, u128 modulus,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.
     std::array<u128, max_half_sums> shifted;
@@ -49,12 +49,12 @@ std::span<u128> subset_sums(std::span<const u128> idempotents, u128 n,
         const u128* const begin = storage.data();
         const u128* const end = begin + size;
         const u128* first_wrapping = begin;
-        while (first_wrapping != end && *first_wrapping < n - e) {
+        while (first_wrapping != end && *first_wrapping < modulus - e) {
             ++first_wrapping;
         }
         u128* out = shifted.data();
         for (const u128* a = first_wrapping; a != end; ++a) {
-            *out++ = *a + e - n;
+            *out++ = *a + e - modulus;
         }
         for (const u128* a = begin; a != first_wrapping; ++a) {
             *out++ = *a + e;
@@ -99,8 +99,8 @@ constexpr std::size_t walk_up_to = 7;
 
 // The subset sums a_S >= bound, one by one in Gray-code order: the s-th subset differs from
 // the one before by the idempotent of s's lowest set bit j, which it holds exactly when bit
-// j + 1 of s is clear. Each step is one addition or subtraction modulo n.
-std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 n,
+// j + 1 of s is clear. Each step is one addition or subtraction modulo N.
+std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 modulus,
                                     u128 bound) noexcept {
     std::uint64_t count = 0;
     u128 sum = 0;
@@ -110,31 +110,32 @@ std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 n,
         const u128 e = idempotents[j];
         if (((s >> (j + 1)) & 1U) == 0) {
             sum = sum + e;
-            sum = sum >= n ? sum - n : sum;
+            sum = sum >= modulus ? sum - modulus : sum;
         } else {
-            sum = sum < e ? sum + n - e : sum - e;
+            sum = sum < e ? sum + modulus - e : sum - e;
         }
         count += static_cast<std::uint64_t>(sum >= bound);
     }
     return count;
 }
 
-// Residues r with 1 <= r <= t among the 2^k of modulus n, given the k idempotents.
-std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 n, std::uint64_t t) noexcept {
+// Residues r with 1 <= r <= t among the 2^k modulo N = modulus, given the k idempotents.
+std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 modulus,
+                             std::uint64_t t) noexcept {
     if (t == 0) {
         return 0;
     }
     if (idempotents.size() <= walk_up_to) {
-        return sums_at_least_by_walk(idempotents, n, n - t);
+        return sums_at_least_by_walk(idempotents, modulus, modulus - t);
     }
     const std::size_t half = idempotents.size() / 2;
     std::array<u128, max_half_sums> left_storage;
     std::array<u128, max_half_sums> right_storage;
-    const auto left = subset_sums(idempotents.first(half), n, left_storage);
-    const auto right = subset_sums(idempotents.subspan(half), n, right_storage);
-    // a + b reduced modulo n is at least n - t when a + b lies in [n - t, n) or [2n - t, 2n).
-    return pairs_at_least(left, right, n - t) - pairs_at_least(left, right, n) +
-           pairs_at_least(left, right, n + n - t);
+    const auto left = subset_sums(idempotents.first(half), modulus, left_storage);
+    const auto right = subset_sums(idempotents.subspan(half), modulus, right_storage);
+    // a + b reduced modulo N is at least N - t when a + b lies in [N - t, N) or [2N - t, 2N).
+    return pairs_at_least(left, right, modulus - t) - pairs_at_least(left, right, modulus) +
+           pairs_at_least(left, right, modulus + modulus - t);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 
     // An odd P = p^e, with c = 2d and d = m / P. As y = c^-1 mod P is below P, d y is below
     // d P = m, and the idempotent is d y doubled.
-    const detail::Factorization factors = detail::factorize(odd_part);
+    const Factorization factors = factorize(odd_part);
     for (std::size_t j = 0; j + 1 < factors.size(); ++j) {
         std::uint64_t power = factors[j].prime;
         for (unsigned i = 1; i < factors[j].exponent; ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allocations.hpp"
 #include "hard_cases.hpp"
 #include "oracle.hpp"
 
@@ -18,6 +19,18 @@ namespace {
 using oracle::u128;
 
 constexpr std::uint64_t max64 = UINT64_MAX;
+
+// The count holds everything in place: no call allocates, sixteen primes in 2m included.
+TEST(Count, NeverAllocates) {
+    for (const std::uint64_t m :
+         {std::uint64_t{18446743979220271189ULL}, std::uint64_t{16294579238595022365ULL},
+          std::uint64_t{614889782588491410ULL}, max64}) {
+        const std::size_t before = allocations::count();
+        const std::uint64_t count = count_triangular_multiples(max64, m);
+        EXPECT_EQ(allocations::count(), before) << m;
+        EXPECT_NE(count, 0U);
+    }
+}
 
 TEST(Count, AgreesWithTheScanForEverySmallPair) {
     for (std::uint64_t m = 0; m <= 300; ++m) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "allocations.hpp"
 #include "hard_cases.hpp"
 #include "oracle.hpp"
 #include "roads.hpp"
@@ -22,8 +23,8 @@ using Factors = std::vector<std::pair<std::uint64_t, unsigned>>;
 
 Factors factors_of(std::uint64_t m) {
     Factors result;
-    for (const PrimePower& power : factorize(m)) {
-        result.emplace_back(power.prime, power.exponent);
+    for (const auto [prime, exponent] : tricount::factorize(m)) {
+        result.emplace_back(prime, exponent);
     }
     return result;
 }
@@ -143,6 +144,40 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
 
 INSTANTIATE_TEST_SUITE_P(Factorize, RoadsByKind, ::testing::ValuesIn(roads_by_kind),
                          [](const auto& test) { return test.param.shows; });
+
+// The public interface as a user meets it: a range of (prime, exponent) pairs, taken apart by a
+// structured binding, with its size, its indexing and equality.
+TEST(Factorize, IsARangeOfPrimesAndExponents) {
+    std::vector<std::pair<std::uint64_t, unsigned>> seen;
+    for (const auto [prime, exponent] : tricount::factorize(UINT64_MAX)) {
+        seen.emplace_back(prime, exponent);
+    }
+    const Factors expected = {{3, 1},   {5, 1},     {17, 1},     {257, 1},
+                              {641, 1}, {65537, 1}, {6700417, 1}};
+    EXPECT_EQ(seen, expected);
+    const Factorization factors = tricount::factorize(720);  // 2^4 3^2 5
+    ASSERT_EQ(factors.size(), 3U);
+    EXPECT_FALSE(factors.empty());
+    EXPECT_EQ(factors[0], (PrimePower{2, 4}));
+    EXPECT_EQ(factors[1], (PrimePower{3, 2}));
+    EXPECT_EQ(factors[2], (PrimePower{5, 1}));
+    EXPECT_EQ(factors, tricount::factorize(720));
+    EXPECT_NE(factors, tricount::factorize(1440));
+    EXPECT_TRUE(tricount::factorize(1).empty());
+}
+
+// factorize() holds its result in place: no call allocates, the hardest kinds included.
+TEST(Factorize, NeverAllocates) {
+    const std::uint64_t hard[] = {18446743979220271189ULL, 9223156534167466489ULL,
+                                  614889782588491410ULL, 18446744073709551557ULL,
+                                  18446744030759878681ULL};
+    for (const std::uint64_t m : hard) {
+        const std::size_t before = allocations::count();
+        const Factorization factors = tricount::factorize(m);
+        EXPECT_EQ(allocations::count(), before) << m;
+        EXPECT_FALSE(factors.empty());
+    }
+}
 
 TEST(Factorize, ZeroAndOneHaveNoPrimes) {
     EXPECT_TRUE(factors_of(0).empty());

@@ -1,14 +1,38 @@
 // The tests' main: GoogleTest's, and --road=scalar, which switches the vector code off for the
-// whole run, so that one binary tests the scalar code on a processor that has the vector code.
+// whole run, so that one binary tests the scalar code on a processor that has the vector code;
+// and a global operator new that counts, for the tests that hold a function to allocating
+// nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "allocations.hpp"
 #include "number/compiler.hpp"
 #include "roads.hpp"
+
+namespace {
+std::atomic<std::size_t> allocation_count{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocation_count.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+std::size_t tricount::allocations::count() noexcept {
+    return allocation_count.load(std::memory_order_relaxed);
+}
 
 namespace tricount::roads {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tricount: how many triangular numbers T(1), ..., T(n) are multiples of m.
 #pragma once
 

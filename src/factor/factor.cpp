@@ -191,7 +191,7 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
                 m = d.quotient(m);
                 ++exponent;
             } while (d.divides(m));
-            result.multiply(d.prime, exponent);
+            FactorizationBuilder::multiply(result, d.prime, exponent);
         }
     }
 }
@@ -212,7 +212,7 @@ void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& re
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
         if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
-            result.multiply(x, 1);
+            FactorizationBuilder::multiply(result, x, 1);
             continue;
         }
         const std::uint64_t root = isqrt(x);
@@ -228,25 +228,23 @@ void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& re
 
 }  // namespace
 
-void Factorization::multiply(std::uint64_t prime, unsigned exponent) noexcept {
+void FactorizationBuilder::multiply(Factorization& factors, std::uint64_t prime,
+                                    unsigned exponent) noexcept {
+    auto& powers = factors.powers_;
+    std::size_t& size = factors.size_;
     std::size_t i = 0;
-    while (i < size_ && powers_[i].prime < prime) {
+    while (i < size && powers[i].prime < prime) {
         ++i;
     }
-    if (i < size_ && powers_[i].prime == prime) {
-        powers_[i].exponent += exponent;
+    if (i < size && powers[i].prime == prime) {
+        powers[i].exponent += exponent;
         return;
     }
-    for (std::size_t j = size_; j > i; --j) {
-        powers_[j] = powers_[j - 1];
+    for (std::size_t j = size; j > i; --j) {
+        powers[j] = powers[j - 1];
     }
-    powers_[i] = {prime, exponent};
-    ++size_;
-}
-
-Factorization factorize(std::uint64_t m) noexcept {
-    FactorizeWork work;
-    return factorize(m, work);
+    powers[i] = {prime, exponent};
+    ++size;
 }
 
 Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
@@ -255,7 +253,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         return result;
     }
     if (const auto twos = static_cast<unsigned>(std::countr_zero(m)); twos != 0) {
-        result.multiply(2, twos);
+        FactorizationBuilder::multiply(result, 2, twos);
         m >>= twos;
     }
     // The primes up to 67 first; the rest of them are tried in the time the primality test's
@@ -269,7 +267,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
-                result.multiply(m, 1);
+                FactorizationBuilder::multiply(result, m, 1);
                 return result;
             }
             composite = true;
@@ -284,3 +282,12 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
 }
 
 }  // namespace tricount::detail
+
+namespace tricount {
+
+Factorization factorize(std::uint64_t x) noexcept {
+    detail::FactorizeWork work;
+    return detail::factorize(x, work);
+}
+
+}  // namespace tricount

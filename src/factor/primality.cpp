@@ -303,24 +303,6 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     return lucas.verdict();
 }
 
-bool is_prime(std::uint64_t n) noexcept {
-    if (n < 2) {
-        return false;
-    }
-    if (n % 2 == 0) {
-        return n == 2;
-    }
-    for (const TrialDivisor& divisor : std::span(trial_divisors).first(first_beside_baillie_psw)) {
-        if (divisor.prime * divisor.prime > n) {
-            return true;
-        }
-        if (divisor.divides(n)) {
-            return n == divisor.prime;
-        }
-    }
-    return passes_baillie_psw(n);
-}
-
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
     // Three trial divisors a step: a ladder step of n near 2^64 leaves the multiplier idle
     // for more than three products, and the 51 steps of a 51-bit n try them all.
@@ -357,3 +339,26 @@ bool passes_baillie_psw(std::uint64_t n) noexcept {
 }
 
 }  // namespace tricount::detail
+
+namespace tricount {
+
+bool is_prime(std::uint64_t n) noexcept {
+    if (n < 2) {
+        return false;
+    }
+    if (n % 2 == 0) {
+        return n == 2;
+    }
+    for (const detail::TrialDivisor& divisor :
+         std::span(detail::trial_divisors).first(detail::first_beside_baillie_psw)) {
+        if (divisor.prime * divisor.prime > n) {
+            return true;
+        }
+        if (divisor.divides(n)) {
+            return n == divisor.prime;
+        }
+    }
+    return detail::passes_baillie_psw(n);
+}
+
+}  // namespace tricount

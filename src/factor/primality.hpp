@@ -1,21 +1,17 @@
-// Primality of 64-bit numbers: the Baillie-PSW test.
+// Primality of 64-bit numbers: the Baillie-PSW test behind tricount::is_prime(), and its parts.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
+#include "tricount/factor.hpp"
+
 namespace tricount::detail {
 
-/// Deterministic for every 64-bit n. Trial division by the odd primes up to 67, then the
-/// Baillie-PSW test: a strong probable prime to base 2 that is also a strong Lucas probable
-/// prime with Selfridge's parameters. No composite below 2^64 passes both: the base-2 strong
-/// pseudoprimes below 2^64 are all known (J. Feitsma and W. Galway, 2010), and none of them
-/// is a strong Lucas probable prime (J. Gilchrist, 2013).
-[[nodiscard]] bool is_prime(std::uint64_t n) noexcept;
-
 /// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
-/// factorize() leaves them): is_prime(n) without the trial division that would find nothing.
+/// factorize() leaves them): tricount::is_prime(n) without the trial division that would find
+/// nothing.
 [[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
 
 /// What baillie_psw_beside_trial_division found.

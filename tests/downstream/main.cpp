@@ -1,5 +1,7 @@
-// Links the installed library and checks a few answers worked out by hand.
+// Links the installed library and checks a few answers worked out by hand: counts, and the
+// seven primes of 2^64 - 1.
 #include <tricount/count.hpp>
+#include <tricount/factor.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,24 @@ int main() {
             ++failures;
         }
     }
+
+    // 2^64 - 1 = 3 * 5 * 17 * 257 * 641 * 65537 * 6700417, each once.
+    const std::uint64_t primes[] = {3, 5, 17, 257, 641, 65537, 6700417};
+    std::size_t i = 0;
+    for (const auto [prime, exponent] : tricount::factorize(UINT64_MAX)) {
+        if (i == 7 || prime != primes[i] || exponent != 1 || !tricount::is_prime(prime)) {
+            std::printf("factorize(2^64 - 1): %llu^%u where %llu^1 belongs\n",
+                        static_cast<unsigned long long>(prime), exponent,
+                        static_cast<unsigned long long>(i < 7 ? primes[i] : 0));
+            ++failures;
+        }
+        ++i;
+    }
+    if (i != 7 || tricount::is_prime(UINT64_MAX)) {
+        std::printf("factorize(2^64 - 1) gave %zu primes, not 7\n", i);
+        ++failures;
+    }
+
     if (failures == 0) {
         std::printf("downstream: every answer right\n");
     }
