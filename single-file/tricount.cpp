@@ -277,8 +277,8 @@ namespace tricount::detail {
 // x86-64 each is spelled in conditional moves in compiler.hpp: compilers mostly choose one for
 // ?:, but GCC, where it copies the code around the choice, may branch (it did in the reduction
 // of a product, in the curves' stage 1, in the base-2 test and in the gcd); and the standard
-// form of select, three dependent operations, lengthens the chains of the primality test by a
-// sixth.
+// form of select, three dependent operations where the move is one, lengthens the chains of the
+// primality test.
 
 /// |a - b| and the lesser of a and b.
 struct Distance {
@@ -618,7 +618,7 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // 2^65, so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
 // sums plus e modulo N; from a sorted list those are a rotation, the ones that wrap
 // (a >= N - e) coming first, so no sort is needed. The search and the merge are written out:
-// <algorithm> would cost a compiler of the one-file build some 13 MB, a tenth of its memory.
+// <algorithm> would cost the compiler of the one-file build much of the memory it is held to.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 modulus,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.
@@ -673,9 +673,9 @@ std::uint64_t pairs_at_least(std::span<const u128> left, std::span<const u128> r
     return pairs;
 }
 
-// Up to this many idempotents, walking all 2^k subset sums costs less than sorting the halves'.
-// For uniform m of 40 to 64 bits, 2m has seven primes or fewer 98 times in 100, and the count
-// takes 4% less time for the walk (2 to 3% less with the bound at 5 or 9).
+// Up to this many idempotents, walking all 2^k subset sums costs less than sorting the halves',
+// which is what most m need: for uniform m of 40 to 64 bits, 2m has seven primes or fewer 98
+// times in 100. The bound was chosen by time (docs/experiments.md).
 constexpr std::size_t walk_up_to = 7;
 
 // The subset sums a_S >= bound, one by one in Gray-code order: the s-th subset differs from
@@ -808,10 +808,10 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 // 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two words a
 // residue modulo any odd n below 2^64.
 //
-// One chain of these products waits longer than one of 64-bit scalar products (some 27 cycles
-// against 11 here), but eight independent lanes ride each step: work that is eight chains of
-// the same steps, such as eight elliptic curves through the same multiplier, takes about the
-// time of one or two of them in scalar arithmetic.
+// One chain of these products waits more than twice as long as one of 64-bit scalar products,
+// but eight independent lanes ride each step: work that is eight chains of the same steps, such
+// as eight elliptic curves through the same multiplier, takes about the time of one or two of
+// them in scalar arithmetic.
 
 #if TRICOUNT_HAS_AVX512_IFMA
 
@@ -1701,7 +1701,7 @@ inline constexpr std::uint16_t extended_trial_primes[] = {
 };
 #endif
 
-// p_minus_1_small: B1 = 90, B2 = 3600, D = 120; finds three in ten primes of 21 bits and five in six of 14 bits; in time, B1 = 120 and B2 = 2400 cost 12-16 x 48-52 bits 8% more.
+// p_minus_1_small: B1 = 90, B2 = 3600, D = 120; finds three in ten primes of 21 bits and five in six of 14 bits; bounds by time.
 inline constexpr std::uint64_t p_minus_1_small_multiplier[] = {
     6815266523462713536U, 2070935713693689547U, 2U,
 };
@@ -1842,7 +1842,7 @@ inline constexpr std::uint64_t p_minus_1_medium_baby_masks[] = {
 };
 inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks, 0, false};
 
-// p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found.
+// p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; bounds by time.
 inline constexpr std::uint64_t p_minus_1_large_multiplier[] = {
     2596091279634863360U, 4566629531544937386U, 5778838187568923707U, 12264868106007855744U,
     14687935687356726622U, 27864144459402435U, 4821484717608497806U, 18024409264019150597U,
@@ -2010,7 +2010,7 @@ inline constexpr std::uint64_t p_minus_1_large_baby_masks[] = {
 };
 inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks, 0, false};
 
-// ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors: B1 = 60 costs half of B1 = 200 there.
+// ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors; bounds by time.
 inline constexpr std::uint64_t ecm_small_multiplier[] = {
     10313559098112273056U, 525334U,
 };
@@ -2045,7 +2045,7 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
-// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
+// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
 inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
     2329089562800U,
 };
@@ -2069,7 +2069,7 @@ inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks, 8, true};
 
-// ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
+// ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits; bounds by time.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
     12655141722541855616U, 13093251989753242784U, 416444899314902378U, 5307U,
 };
@@ -2544,7 +2544,7 @@ std::size_t place_denominators(const std::array<Setup, Width>& setups,
 }
 
 // The groups of curves one after another. A curve's stage 2 and the next group's setups each
-// end in a modular inversion, some 200 ns of Euclid's divisions, and neither waits on the
+// end in a modular inversion, a long chain of Euclid's divisions, and neither waits on the
 // other: they share one, the next setups' denominators inverted with the group's last Z.
 template <std::size_t Width, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
@@ -3469,9 +3469,8 @@ static_assert(small_curves_below <= avx512::Montgomery52::limit,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
-// Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
-// 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
-// misses one in six.
+// Trial division on past trial_limit, where the vector code makes it cheap: eight primes at a
+// time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
 std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 #if TRICOUNT_HAS_AVX512_IFMA
     if (avx512::available() && piece.extended_trial_next != std::size(extended_trial_primes)) {
@@ -3484,8 +3483,8 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
     return 0;
 }
 
-// The small curves: eight at a time in vector lanes where the processor has them, which splits
-// the products of two 21-bit primes in about three fifths of the time the scalar curves take.
+// The small curves: eight at a time in the vector code where the processor has it, to bounds of
+// their own; else the scalar code's, one at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
 #if TRICOUNT_HAS_AVX512_IFMA
@@ -3527,8 +3526,8 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach, PM
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
 // cheap for factors of some size and costly beyond it, so they come in that order: trial
-// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a
-// curve, and two in three products of three 21-bit primes fall to it), then at a large one,
+// division on to 2^14 where the vector code makes it cheap, p - 1 at a small reach (cheaper
+// than a curve, and two in three products of three 21-bit primes fall to it), then at a large one,
 // the curves for the sizes the number allows, and rho where the factors are tiny or as the
 // last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) noexcept {
@@ -3707,8 +3706,8 @@ Factorization factorize(std::uint64_t x) noexcept {
 // p - 1 divides k. Stage 2 works with V_m = x^m + x^-m, for which
 // V_a - V_b = x^-a (x^(a+b) - 1)(x^(a-b) - 1) x^-b: one comparison of V_gD with V_j finds p
 // when x has order g D + j or g D - j modulo p. Stage 1's squarings each wait on the last, so
-// its time is their latency, while stage 2's products are independent and overlap: the large
-// reach, B1 = 400 and B2 = 40 B1, takes less time than one curve. A reach finds a prime p at
+// its time is their latency, while stage 2's products are independent and overlap, so that a
+// stage 2 forty times as long as stage 1 pays for itself. A reach finds a prime p at
 // once or never: each runs at most once on a number, before the curves.
 
 namespace tricount::detail {
@@ -3754,7 +3753,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan,
     const std::uint64_t n = mod.modulus();
 
     // Stage 1: x = 2^k, and beside it y = 2^-k, which hands stage 2 the inverse that Euclid's
-    // algorithm would take a seventh of the small reach's time to find. From the lowest bit of
+    // algorithm would find only in a long chain of divisions. From the lowest bit of
     // k, each is the product of b^(2^i) over its set bits i, b = 2 or 1/2: a chain of squarings
     // beside a chain of products, neither waiting on the bit, nor a branch guessing it (left to
     // right, a doubling or a halving followed the squaring of each set bit on the chain). From
@@ -4234,8 +4233,8 @@ namespace tricount::detail {
 
 namespace {
 
-// Differences multiplied together between two gcds: a gcd costs about as much as
-// this many Montgomery products.
+// Differences multiplied together between two gcds, each of which costs as much as scores of
+// Montgomery products.
 constexpr std::uint64_t gcd_batch = 128;
 
 template <typename Arithmetic>
@@ -4291,8 +4290,8 @@ std::uint64_t pollard_brent(std::uint64_t n) noexcept {
 // 52-bit words a residue for any 64-bit modulus. Gathering each pair's giant and baby into the
 // lanes would cost more than the scalar products it spares; instead each giant meets eight
 // consecutive babies at a time, and the lanes of babies it is not paired with multiply by 1. A
-// product of two words takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about
-// three babies in four are paired, so the lanes take some two thirds of the scalar time.
+// product of two words costs a lane less than a scalar Montgomery product costs, and about three
+// babies in four are paired.
 
 #if TRICOUNT_HAS_AVX512_IFMA
 
@@ -4360,8 +4359,8 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, st
 // ---- src/factor/trial_division_avx512.cpp ----
 // Trial division past trial_limit, by the primes from 2^10 to 2^14, eight at a time in vector
 // lanes of AVX-512 (montgomery_avx512.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as
-// TrialDivisor does, on AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them,
-// where p - 1 and the curves take thousands to find such a prime.
+// TrialDivisor does, on AVX-512 DQ's 64-bit products. All 1,728 of them cost less than p - 1 or
+// a curve takes to find such a prime.
 
 #if TRICOUNT_HAS_AVX512_IFMA
 

@@ -37,7 +37,7 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // 2^65, so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
 // sums plus e modulo N; from a sorted list those are a rotation, the ones that wrap
 // (a >= N - e) coming first, so no sort is needed. The search and the merge are written out:
-// <algorithm> would cost a compiler of the one-file build some 13 MB, a tenth of its memory.
+// <algorithm> would cost the compiler of the one-file build much of the memory it is held to.
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 modulus,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.
@@ -92,9 +92,9 @@ std::uint64_t pairs_at_least(std::span<const u128> left, std::span<const u128> r
     return pairs;
 }
 
-// Up to this many idempotents, walking all 2^k subset sums costs less than sorting the halves'.
-// For uniform m of 40 to 64 bits, 2m has seven primes or fewer 98 times in 100, and the count
-// takes 4% less time for the walk (2 to 3% less with the bound at 5 or 9).
+// Up to this many idempotents, walking all 2^k subset sums costs less than sorting the halves',
+// which is what most m need: for uniform m of 40 to 64 bits, 2m has seven primes or fewer 98
+// times in 100. The bound was chosen by time (docs/experiments.md).
 constexpr std::size_t walk_up_to = 7;
 
 // The subset sums a_S >= bound, one by one in Gray-code order: the s-th subset differs from

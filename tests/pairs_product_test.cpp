@@ -67,7 +67,7 @@ void expect_both_roads_find_the_collisions(std::uint64_t n,
         for (std::size_t i = 0; i < colliding; ++i) {
             Stage2Pair pair{};
             do {  // each collision on a baby of its own, which none after it moves
-                pair = plan.pairs[random() % plan.pairs.size()];
+                pair = plan.pairs[static_cast<std::size_t>(random() % plan.pairs.size())];
             } while (moved[pair.baby]);
             moved[pair.baby] = true;
             const std::uint64_t prime = primes[i];

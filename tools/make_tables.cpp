@@ -6,7 +6,8 @@
 //     make_tables FILE            writes FILE
 //     make_tables --check FILE    exits 1 when FILE is not what it would write
 //
-// The bounds of each reach are chosen here, by measurement (see the comments by each).
+// The bounds of each reach are chosen here, by time per call (docs/experiments.md has the
+// figures behind each).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -191,22 +192,17 @@ void write_list(std::ostream& out, const Values& values, Print print) {
 std::string tables() {
     const Reach reaches[] = {
         {"p_minus_1_small", 90, 3600, 120, false, 0, false,
-         "finds three in ten primes of 21 bits and five in six of 14 bits; in time, B1 = 120 "
-         "and B2 = 2400 cost 12-16 x 48-52 bits 8% more"},
+         "finds three in ten primes of 21 bits and five in six of 14 bits; bounds by time"},
         {"p_minus_1_medium", 400, 8000, 210, false, 0, false,
          "finds two in five primes of 21 bits"},
         {"p_minus_1_large", 400, 16000, 420, false, 0, false,
-         "finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found"},
-        {"ecm_small", 60, 1500, 120, true, 1, true,
-         "for 21-bit factors: B1 = 60 costs half of B1 = 200 there"},
+         "finds one in nine primes of 32 bits; bounds by time"},
+        {"ecm_small", 60, 1500, 120, true, 1, true, "for 21-bit factors; bounds by time"},
         {"ecm_avx512", 30, 600, 60, true, 8, true,
-         "for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 "
-         "products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 "
-         "6%, and B2 = 900 3%"},
+         "for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 "
+         "in 20 products of two; bounds by time"},
         {"ecm_large", 140, 7000, 210, true, 2, false,
-         "for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% "
-         "more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from "
-         "125 to 350 and B2 from 25 B1 to 50 B1"},
+         "for factors of 24 to 32 bits; bounds by time"},
     };
     std::ostringstream out;
     out << "// The small primes and the plans of the stages of p - 1 and the elliptic curves, as "

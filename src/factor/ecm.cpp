@@ -201,7 +201,7 @@ std::size_t place_denominators(const std::array<Setup, Width>& setups,
 }
 
 // The groups of curves one after another. A curve's stage 2 and the next group's setups each
-// end in a modular inversion, some 200 ns of Euclid's divisions, and neither waits on the
+// end in a modular inversion, a long chain of Euclid's divisions, and neither waits on the
 // other: they share one, the next setups' denominators inverted with the group's last Z.
 template <std::size_t Width, typename Arithmetic>
 std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {

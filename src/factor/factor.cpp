@@ -63,9 +63,8 @@ static_assert(small_curves_below <= avx512::Montgomery52::limit,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
-// Trial division on past trial_limit, where the lanes make it cheap: they try the primes up to
-// 2^14 in a few hundred cycles, where p - 1 takes a thousand or more to find one of them, and
-// misses one in six.
+// Trial division on past trial_limit, where the vector code makes it cheap: eight primes at a
+// time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
 std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 #if TRICOUNT_HAS_AVX512_IFMA
     if (avx512::available() && piece.extended_trial_next != std::size(extended_trial_primes)) {
@@ -78,8 +77,8 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
     return 0;
 }
 
-// The small curves: eight at a time in vector lanes where the processor has them, which splits
-// the products of two 21-bit primes in about three fifths of the time the scalar curves take.
+// The small curves: eight at a time in the vector code where the processor has it, to bounds of
+// their own; else the scalar code's, one at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
 #if TRICOUNT_HAS_AVX512_IFMA
@@ -121,8 +120,8 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach, PM
 // Returns d with 1 < d < piece.x, for piece.x odd, composite, not a square and free of
 // primes below trial_limit; piece and divisor then describe piece.x / d and d. Each method is
 // cheap for factors of some size and costly beyond it, so they come in that order: trial
-// division on to 2^14 where the lanes make it cheap, p - 1 at a small reach (a seventh of a
-// curve, and two in three products of three 21-bit primes fall to it), then at a large one,
+// division on to 2^14 where the vector code makes it cheap, p - 1 at a small reach (cheaper
+// than a curve, and two in three products of three 21-bit primes fall to it), then at a large one,
 // the curves for the sizes the number allows, and rho where the factors are tiny or as the
 // last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) noexcept {

@@ -6,8 +6,8 @@
 // p - 1 divides k. Stage 2 works with V_m = x^m + x^-m, for which
 // V_a - V_b = x^-a (x^(a+b) - 1)(x^(a-b) - 1) x^-b: one comparison of V_gD with V_j finds p
 // when x has order g D + j or g D - j modulo p. Stage 1's squarings each wait on the last, so
-// its time is their latency, while stage 2's products are independent and overlap: the large
-// reach, B1 = 400 and B2 = 40 B1, takes less time than one curve. A reach finds a prime p at
+// its time is their latency, while stage 2's products are independent and overlap, so that a
+// stage 2 forty times as long as stage 1 pays for itself. A reach finds a prime p at
 // once or never: each runs at most once on a number, before the curves.
 #include <array>
 #include <bit>
@@ -66,7 +66,7 @@ PMinus1Result p_minus_1_in(const Arithmetic& mod, const StagePlan& plan,
     const std::uint64_t n = mod.modulus();
 
     // Stage 1: x = 2^k, and beside it y = 2^-k, which hands stage 2 the inverse that Euclid's
-    // algorithm would take a seventh of the small reach's time to find. From the lowest bit of
+    // algorithm would find only in a long chain of divisions. From the lowest bit of
     // k, each is the product of b^(2^i) over its set bits i, b = 2 or 1/2: a chain of squarings
     // beside a chain of products, neither waiting on the bit, nor a branch guessing it (left to
     // right, a doubling or a halving followed the squaring of each set bit on the chain). From

@@ -148,7 +148,7 @@ inline constexpr std::uint16_t extended_trial_primes[] = {
 };
 #endif
 
-// p_minus_1_small: B1 = 90, B2 = 3600, D = 120; finds three in ten primes of 21 bits and five in six of 14 bits; in time, B1 = 120 and B2 = 2400 cost 12-16 x 48-52 bits 8% more.
+// p_minus_1_small: B1 = 90, B2 = 3600, D = 120; finds three in ten primes of 21 bits and five in six of 14 bits; bounds by time.
 inline constexpr std::uint64_t p_minus_1_small_multiplier[] = {
     6815266523462713536U, 2070935713693689547U, 2U,
 };
@@ -289,7 +289,7 @@ inline constexpr std::uint64_t p_minus_1_medium_baby_masks[] = {
 };
 inline constexpr StagePlan p_minus_1_medium_plan = {400, 8000, 210, p_minus_1_medium_multiplier, {}, p_minus_1_medium_babies, p_minus_1_medium_pairs, p_minus_1_medium_baby_masks, 0, false};
 
-// p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; in time, B1 = 1000 cost more than it found.
+// p_minus_1_large: B1 = 400, B2 = 16000, D = 420; finds one in nine primes of 32 bits; bounds by time.
 inline constexpr std::uint64_t p_minus_1_large_multiplier[] = {
     2596091279634863360U, 4566629531544937386U, 5778838187568923707U, 12264868106007855744U,
     14687935687356726622U, 27864144459402435U, 4821484717608497806U, 18024409264019150597U,
@@ -457,7 +457,7 @@ inline constexpr std::uint64_t p_minus_1_large_baby_masks[] = {
 };
 inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks, 0, false};
 
-// ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors: B1 = 60 costs half of B1 = 200 there.
+// ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors; bounds by time.
 inline constexpr std::uint64_t ecm_small_multiplier[] = {
     10313559098112273056U, 525334U,
 };
@@ -492,7 +492,7 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
-// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes: a batch splits 19 in 20 products of two; by time, B1 = 25 or 35 cost three 21-bit primes 3% more, B1 = 40 6%, and B2 = 900 3%.
+// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
 inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
     2329089562800U,
 };
@@ -516,7 +516,7 @@ inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks, 8, true};
 
-// ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits: by time, B1 = 175 and B2 = 5250 cost 24 x 40 bits 4% more and two 32-bit primes 3% more; the mean cost is flat within 10% for B1 from 125 to 350 and B2 from 25 B1 to 50 B1.
+// ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits; bounds by time.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
     12655141722541855616U, 13093251989753242784U, 416444899314902378U, 5307U,
 };

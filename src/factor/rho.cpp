@@ -13,8 +13,8 @@ namespace tricount::detail {
 
 namespace {
 
-// Differences multiplied together between two gcds: a gcd costs about as much as
-// this many Montgomery products.
+// Differences multiplied together between two gcds, each of which costs as much as scores of
+// Montgomery products.
 constexpr std::uint64_t gcd_batch = 128;
 
 template <typename Arithmetic>

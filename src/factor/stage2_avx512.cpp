@@ -2,8 +2,8 @@
 // 52-bit words a residue for any 64-bit modulus. Gathering each pair's giant and baby into the
 // lanes would cost more than the scalar products it spares; instead each giant meets eight
 // consecutive babies at a time, and the lanes of babies it is not paired with multiply by 1. A
-// product of two words takes about 1.8 cycles a lane here, the scalar Montgomery product 3.3: about
-// three babies in four are paired, so the lanes take some two thirds of the scalar time.
+// product of two words costs a lane less than a scalar Montgomery product costs, and about three
+// babies in four are paired.
 #include "factor/stages.hpp"
 
 #if TRICOUNT_HAS_AVX512_IFMA

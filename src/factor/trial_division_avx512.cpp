@@ -1,7 +1,7 @@
 // Trial division past trial_limit, by the primes from 2^10 to 2^14, eight at a time in vector
 // lanes of AVX-512 (montgomery_avx512.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as
-// TrialDivisor does, on AVX-512 DQ's 64-bit products. A few hundred cycles for all 1,728 of them,
-// where p - 1 and the curves take thousands to find such a prime.
+// TrialDivisor does, on AVX-512 DQ's 64-bit products. All 1,728 of them cost less than p - 1 or
+// a curve takes to find such a prime.
 #include "factor/split.hpp"
 
 #if TRICOUNT_HAS_AVX512_IFMA

@@ -21,8 +21,8 @@ namespace tricount::detail {
 // x86-64 each is spelled in conditional moves in compiler.hpp: compilers mostly choose one for
 // ?:, but GCC, where it copies the code around the choice, may branch (it did in the reduction
 // of a product, in the curves' stage 1, in the base-2 test and in the gcd); and the standard
-// form of select, three dependent operations, lengthens the chains of the primality test by a
-// sixth.
+// form of select, three dependent operations where the move is one, lengthens the chains of the
+// primality test.
 
 /// |a - b| and the lesser of a and b.
 struct Distance {

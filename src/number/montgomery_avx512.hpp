@@ -3,10 +3,10 @@
 // 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two words a
 // residue modulo any odd n below 2^64.
 //
-// One chain of these products waits longer than one of 64-bit scalar products (some 27 cycles
-// against 11 here), but eight independent lanes ride each step: work that is eight chains of
-// the same steps, such as eight elliptic curves through the same multiplier, takes about the
-// time of one or two of them in scalar arithmetic.
+// One chain of these products waits more than twice as long as one of 64-bit scalar products,
+// but eight independent lanes ride each step: work that is eight chains of the same steps, such
+// as eight elliptic curves through the same multiplier, takes about the time of one or two of
+// them in scalar arithmetic.
 #pragma once
 
 #include "number/compiler.hpp"
