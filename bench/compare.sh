@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Time of the working tree against another revision, per kind of m: both builds' benchmarks
-# run in turns, family by family and round after round, so that whatever else the machine does
-# falls on both. For each family it prints the median time per call of each build over the
-# rounds and the ratio of the working tree's to the revision's: the median of the rounds'
-# ratios, and the lowest and highest. A ratio below 1 is faster. Rounds whose spread is wide
-# want more rounds.
+# Time of the working tree against another revision, per kind of m, on both roads: the vector
+# code as this processor runs it, and the scalar code that every processor without AVX-512 IFMA
+# runs (each tree built again with TRICOUNT_NO_LANES). The two trees' benchmarks run in turns,
+# family by family and round after round, so that whatever else the machine does falls on both.
+# For each road and family it prints the median time per call of each tree over the rounds and
+# the ratio of the working tree's to the revision's: the median of the rounds' ratios, and the
+# lowest and highest. A ratio below 1 is faster. Rounds whose spread is wide want more rounds.
 #
-#   bench/compare.sh REV [ROUNDS]               REV: any git revision; ROUNDS: default 7
-#   bench/compare.sh --binaries OLD NEW [ROUNDS]  two tricount_bench binaries already built
-#   bench/compare.sh --together ...             either of the above, both builds at once
+#   bench/compare.sh [--road vector|scalar] REV [ROUNDS]     REV: any git revision; ROUNDS: 7
+#   bench/compare.sh --binaries OLD NEW [ROUNDS]             two tricount_bench binaries, one road
+#   bench/compare.sh --together ...                          either, both trees at once
 #
 # With --together the two run side by side, one a core (taskset), the cores swapped each
 # round: on a host whose speed changes for minutes at a time, turns can fall unevenly, while
@@ -16,23 +17,28 @@
 # geometric means of the two, so that a core slower than the other cancels out of the ratio.
 # It needs two cores, and rounds in pairs (an odd ROUNDS gets one more).
 #
-# About 15 seconds a round, once both are built (a build takes about a minute). Needs
+# About 15 seconds a round a road, once both are built (four builds of about a minute). Needs
 # libbenchmark-dev. REV is built in a git worktree under build/compare/, with this tree's
-# timing harness (bench/bench_count.cpp and bench/cases.hpp) in place of its own: both builds
+# timing harness (bench/bench_count.cpp and bench/cases.hpp) in place of its own: both trees
 # then time their library on the same numbers, the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 together=0
-if [[ ${1:-} == --together ]]; then
-    together=1
-    shift
-fi
+roads=(vector scalar)
+while [[ ${1:-} == --together || ${1:-} == --road ]]; do
+    case $1 in
+    --together) together=1; shift ;;
+    --road) roads=("$2"); shift 2 ;;
+    esac
+done
+declare -A old new
 if [[ ${1:-} == --binaries ]]; then
-    old=$2 new=$3 rounds=${4:-7}
+    old[given]=$2 new[given]=$3 rounds=${4:-7}
+    roads=(given)
     label=old this=new
 else
-    [[ $# -ge 1 ]] || { echo "usage: bench/compare.sh [--together] REV [ROUNDS]" >&2; exit 2; }
+    [[ $# -ge 1 ]] || { echo "usage: bench/compare.sh [--together] [--road R] REV [ROUNDS]" >&2; exit 2; }
     rev=$(git rev-parse --short "$1")
     rounds=${2:-7}
     tree=build/compare/$rev
@@ -41,11 +47,22 @@ else
     fi
     git -C "$tree" checkout --quiet -- bench
     cp bench/bench_count.cpp bench/cases.hpp "$tree/bench/"
-    echo "compare: building $rev and the working tree"
-    (cd "$tree" && cmake --workflow --preset bench >/dev/null)
-    cmake --workflow --preset bench >/dev/null
-    old=$tree/build/bench/bench/tricount_bench
-    new=build/bench/bench/tricount_bench
+    echo "compare: building $rev and the working tree (${roads[*]})"
+    for road in "${roads[@]}"; do
+        # The bench preset, and for the scalar road the same again without the vector code.
+        flags=()
+        build=build/bench
+        if [[ $road == scalar ]]; then
+            flags=(-B build/bench-scalar -DCMAKE_CXX_FLAGS=-DTRICOUNT_NO_LANES)
+            build=build/bench-scalar
+        fi
+        for dir in "$tree" .; do
+            (cd "$dir" && cmake --preset bench "${flags[@]}" >/dev/null &&
+                cmake --build "$build" >/dev/null)
+        done
+        old[$road]=$tree/$build/bench/tricount_bench
+        new[$road]=$build/bench/tricount_bench
+    done
     label=$rev this="this tree"
 fi
 
@@ -56,8 +73,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Copies, so that a rebuild while this runs changes nothing.
-cp "$old" "$work/old"
-cp "$new" "$work/new"
+for road in "${roads[@]}"; do
+    cp "${old[$road]}" "$work/old-$road"
+    cp "${new[$road]}" "$work/new-$road"
+done
 
 run() {  # binary round filter [core]: "round family nanoseconds" lines
     local pin=()
@@ -71,26 +90,28 @@ run() {  # binary round filter [core]: "round family nanoseconds" lines
             factor = $5 == "us" ? 1000 : $5 == "ms" ? 1000000 : 1
             print round, name, $3 * factor }'
 }
-families=$("$work/new" --benchmark_list_tests --benchmark_filter='^BM_Count/')
+families=$("$work/new-${roads[0]}" --benchmark_list_tests --benchmark_filter='^BM_Count/')
 for ((round = 1; round <= rounds; ++round)); do
-    if ((together)); then
-        run old "$round" '^BM_Count/' $((round % 2)) >>"$work/old.times" &
-        run new "$round" '^BM_Count/' $(((round + 1) % 2)) >>"$work/new.times"
-        wait
-    else
-        # Family by family, the two builds a second apart, so that a change in the machine's
-        # speed seldom falls between them; which goes first alternates, so that neither
-        # always runs on a cooler machine.
-        for family in $families; do
-            if ((round % 2 == 1)); then
-                run old "$round" "^$family\$" >>"$work/old.times"
-                run new "$round" "^$family\$" >>"$work/new.times"
-            else
-                run new "$round" "^$family\$" >>"$work/new.times"
-                run old "$round" "^$family\$" >>"$work/old.times"
-            fi
-        done
-    fi
+    for road in "${roads[@]}"; do
+        if ((together)); then
+            run "old-$road" "$round" '^BM_Count/' $((round % 2)) >>"$work/old-$road.times" &
+            run "new-$road" "$round" '^BM_Count/' $(((round + 1) % 2)) >>"$work/new-$road.times"
+            wait
+        else
+            # Family by family, the two trees a second apart, so that a change in the machine's
+            # speed seldom falls between them; which goes first alternates, so that neither
+            # always runs on a cooler machine.
+            for family in $families; do
+                if ((round % 2 == 1)); then
+                    run "old-$road" "$round" "^$family\$" >>"$work/old-$road.times"
+                    run "new-$road" "$round" "^$family\$" >>"$work/new-$road.times"
+                else
+                    run "new-$road" "$round" "^$family\$" >>"$work/new-$road.times"
+                    run "old-$road" "$round" "^$family\$" >>"$work/old-$road.times"
+                fi
+            done
+        fi
+    done
     echo "compare: round $round of $rounds" >&2
 done
 
@@ -98,44 +119,47 @@ rounds_told="$rounds rounds"
 if ((together)); then
     rounds_told="$((rounds / 2)) pairs of rounds"
 fi
-echo "time per call, median of $rounds_told; ratio: $this / $label, median [lowest, highest]"
-printf '%-30s %13s %13s %22s\n' family "$label" "$this" ratio
-join <(awk '{ print $1 "-" $2, $3 }' "$work/old.times" | sort) \
-    <(awk '{ print $1 "-" $2, $3 }' "$work/new.times" | sort) |
-    awk -v together="$together" '
-        {
-            split($1, key, "-")
-            round = together ? int((key[1] + 1) / 2) : key[1]
-            id = round " " key[2]
-            if (id in before) {
-                before[id] = sqrt(before[id] * $2)
-                after[id] = sqrt(after[id] * $3)
-            } else {
-                before[id] = $2
-                after[id] = $3
-            }
-        }
-        END {
-            for (id in before) {
-                split(id, key, " ")
-                print key[2], before[id], after[id], after[id] / before[id]
-            }
-        }' |
-    sort -k1,1 -k4,4n |
-    awk '
-        function median(list, count,    sorted, i, j, t) {
-            for (i = 1; i <= count; ++i) sorted[i] = list[i]
-            for (i = 2; i <= count; ++i)
-                for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
-                    t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+for road in "${roads[@]}"; do
+    echo
+    echo "$road road: time per call, median of $rounds_told; ratio: $this / $label, median [lowest, highest]"
+    printf '%-30s %13s %13s %22s\n' family "$label" "$this" ratio
+    join <(awk '{ print $1 "-" $2, $3 }' "$work/old-$road.times" | sort) \
+        <(awk '{ print $1 "-" $2, $3 }' "$work/new-$road.times" | sort) |
+        awk -v together="$together" '
+            {
+                split($1, key, "-")
+                round = together ? int((key[1] + 1) / 2) : key[1]
+                id = round " " key[2]
+                if (id in before) {
+                    before[id] = sqrt(before[id] * $2)
+                    after[id] = sqrt(after[id] * $3)
+                } else {
+                    before[id] = $2
+                    after[id] = $3
                 }
-            return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
-        }
-        function flush() {
-            if (family == "") return
-            printf "%-30s %10.3f us %10.3f us %8.3f [%.3f, %.3f]\n", family,
-                median(olds, n) / 1000, median(news, n) / 1000, median(ratios, n), ratios[1], ratios[n]
-        }
-        $1 != family { flush(); family = $1; n = 0 }
-        { ++n; olds[n] = $2; news[n] = $3; ratios[n] = $4 }
-        END { flush() }'
+            }
+            END {
+                for (id in before) {
+                    split(id, key, " ")
+                    print key[2], before[id], after[id], after[id] / before[id]
+                }
+            }' |
+        sort -k1,1 -k4,4n |
+        awk '
+            function median(list, count,    sorted, i, j, t) {
+                for (i = 1; i <= count; ++i) sorted[i] = list[i]
+                for (i = 2; i <= count; ++i)
+                    for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
+                        t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+                    }
+                return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+            }
+            function flush() {
+                if (family == "") return
+                printf "%-30s %10.3f us %10.3f us %8.3f [%.3f, %.3f]\n", family,
+                    median(olds, n) / 1000, median(news, n) / 1000, median(ratios, n), ratios[1], ratios[n]
+            }
+            $1 != family { flush(); family = $1; n = 0 }
+            { ++n; olds[n] = $2; news[n] = $3; ratios[n] = $4 }
+            END { flush() }'
+done
