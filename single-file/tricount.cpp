@@ -408,6 +408,29 @@ namespace standard {
     return root;
 }
 
+/// sqrt(n) where n > 0 is a perfect square, 0 where it is not. Most numbers that are not squares
+/// are refused by their residues modulo 64, 63, 11 and 13, of which a square can take only 12,
+/// 16, 6 and 7: one in 70 goes on to the root.
+[[nodiscard]] inline std::uint64_t square_root_if_square(std::uint64_t n) noexcept {
+    constexpr auto squares_modulo = [](std::uint64_t modulus) {
+        std::uint64_t mask = 0;
+        for (std::uint64_t r = 0; r < modulus; ++r) {
+            mask |= std::uint64_t{1} << (r * r % modulus);
+        }
+        return mask;
+    };
+    constexpr std::uint64_t squares_64 = squares_modulo(64);
+    constexpr std::uint64_t squares_63 = squares_modulo(63);
+    constexpr std::uint64_t squares_11 = squares_modulo(11);
+    constexpr std::uint64_t squares_13 = squares_modulo(13);
+    if (((squares_64 >> (n % 64)) & (squares_63 >> (n % 63)) & (squares_11 >> (n % 11)) &
+         (squares_13 >> (n % 13)) & 1U) == 0) {
+        return 0;
+    }
+    const std::uint64_t root = isqrt(n);
+    return root * root == n ? root : 0;
+}
+
 /// The inverse of an odd a modulo 2^64.
 [[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
     // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
@@ -1071,7 +1094,14 @@ public:
     /// P + Q for Q with Z = 1, without T: a doubling follows.
     [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_affine(const Point& p,
                                                         const Addend<Residue>& q) const noexcept {
-        return plus_scaled(p, q, mod_.add(p.z, p.z));
+        const Residue a = mod_.mul(mod_.sub(p.y, p.x), q.y_minus_x);
+        const Residue b = mod_.mul(mod_.add(p.y, p.x), q.y_plus_x);
+        const Residue c = mod_.mul(p.t, q.two_d_t);
+        const Residue z = mod_.add(p.z, p.z);
+        const Residue e = mod_.sub(b, a);
+        const Residue f = mod_.sub(z, c);
+        const Residue g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), Residue{}};
     }
 
     /// P + Q for Q scaled by any factor, which the sum takes on; without T.
@@ -1137,9 +1167,9 @@ public:
             } else {
                 const auto entry = static_cast<std::size_t>((digit + 7) / 2);
                 for (std::size_t curve = 0; curve < Width; ++curve) {
-                    const Point doubled = twice<true>(q[curve]);
-                    q[curve] = Affine ? plus_affine(doubled, tables[curve][entry])
-                                      : plus(doubled, tables[curve][entry]);
+                    const Addend<Residue>& add = tables[curve][entry];
+                    q[curve] = Affine ? plus_affine(twice<true>(q[curve]), add)
+                                      : plus(twice<true>(q[curve]), add);
                 }
             }
         }
@@ -1380,9 +1410,7 @@ public:
 
     /// modulus odd and greater than 1 (and below lazy_limit for the lazy variant).
     constexpr explicit BasicMontgomery(std::uint64_t modulus) noexcept
-        : n_(modulus),
-          n_inverse_(inverse_mod_2_64(modulus)),
-          one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
+        : BasicMontgomery(modulus, without_to_form) {
         // R^2 mod n is 2^64 in form: from 2 in form, 2R, six squarings reach 2^(2^6).
         std::uint64_t power = add(one_, one_);
         for (int i = 0; i < 6; ++i) {
@@ -1390,6 +1418,16 @@ public:
         }
         r_squared_ = power;
     }
+
+    /// Where to_form() and r_squared() are never asked for, as by a test that builds all it
+    /// needs from one(): six dependent squarings fewer to set up.
+    struct WithoutToForm {};
+    static constexpr WithoutToForm without_to_form{};
+    constexpr BasicMontgomery(std::uint64_t modulus, WithoutToForm) noexcept
+        : n_(modulus),
+          n_inverse_(inverse_mod_2_64(modulus)),
+          // 2^64 - n = 2^64 (mod n), and already below n past 2^63: no division there.
+          one_(modulus >> 63U != 0 ? 0 - modulus : (0 - modulus) % modulus) {}
 
     [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
     /// 1 in Montgomery form, below n.
@@ -1400,6 +1438,15 @@ public:
     /// Any x; result in Montgomery form. Most x here are small constants, below n: no division.
     [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
         return mul(x < n_ ? x : x % n_, r_squared_);
+    }
+    /// x in Montgomery form; the same residue in Montgomery form below n, where the lazy variant
+    /// holds it below 2n: for comparing residues.
+    [[nodiscard]] constexpr std::uint64_t canonical(std::uint64_t x) const noexcept {
+        if constexpr (Lazy) {
+            return x >= n_ ? x - n_ : x;
+        } else {
+            return x;
+        }
     }
     /// x in Montgomery form; result the plain residue in [0, n).
     [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
@@ -2848,7 +2895,14 @@ public:
     /// P + Q for Q with Z = 1, without T: a doubling follows.
     [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_affine(const Point& p,
                                                         const Addend<Residue>& q) const noexcept {
-        return plus_scaled(p, q, mod_.add(p.z, p.z));
+        const Residue a = mod_.mul(mod_.sub(p.y, p.x), q.y_minus_x);
+        const Residue b = mod_.mul(mod_.add(p.y, p.x), q.y_plus_x);
+        const Residue c = mod_.mul(p.t, q.two_d_t);
+        const Residue z = mod_.add(p.z, p.z);
+        const Residue e = mod_.sub(b, a);
+        const Residue f = mod_.sub(z, c);
+        const Residue g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), Residue{}};
     }
 
     /// P + Q for Q scaled by any factor, which the sum takes on; without T.
@@ -2914,9 +2968,9 @@ public:
             } else {
                 const auto entry = static_cast<std::size_t>((digit + 7) / 2);
                 for (std::size_t curve = 0; curve < Width; ++curve) {
-                    const Point doubled = twice<true>(q[curve]);
-                    q[curve] = Affine ? plus_affine(doubled, tables[curve][entry])
-                                      : plus(doubled, tables[curve][entry]);
+                    const Addend<Residue>& add = tables[curve][entry];
+                    q[curve] = Affine ? plus_affine(twice<true>(q[curve]), add)
+                                      : plus(twice<true>(q[curve]), add);
                 }
             }
         }
@@ -3438,6 +3492,7 @@ struct Piece {
     static constexpr int no_reach = static_cast<int>(PMinus1Reach::large) + 1;
 
     std::uint64_t x;
+    unsigned exponent = 1;  // of x in the number factored
     std::size_t extended_trial_next = 0;
     int pm1_from = 0;
     int pm1_below = no_reach;
@@ -3576,10 +3631,11 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
     return rho();
 }
 
-// Divides m by the trial divisors [first, last) that divide it, recording them, and stops
-// early once p^2 > m: a prime past sqrt(m) divides m only when it is m itself, and is then
-// recorded as it should be. The end is tested once a block.
-void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
+// Divides m by the trial divisors [first, last) that divide it, recording them (each exponent
+// times power, m's in the number factored), and stops early once p^2 > m: a prime past
+// sqrt(m) divides m only when it is m itself, and is then recorded as it should be. The end is
+// tested once a block.
+void divide_out(std::uint64_t& m, unsigned power, Factorization& result, std::size_t first,
                 std::size_t last) noexcept {
     for (; first < last; first += trial_block) {
         if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
@@ -3596,34 +3652,39 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
                 m = d.quotient(m);
                 ++exponent;
             } while (d.divides(m));
-            FactorizationBuilder::multiply(result, d.prime, exponent);
+            FactorizationBuilder::multiply(result, d.prime, exponent * power);
         }
     }
 }
 
-// The odd part of a number with no prime factor below trial_limit, split into primes;
-// composite when it is known to be. Each of its primes exceeds 2^10, so there are at most six
-// of them, and at most six pending pieces.
-void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& result,
-                       FactorizeWork& work) noexcept {
+// The odd part of a number with no prime factor below trial_limit, split into primes, each
+// exponent times power; composite when it is known to be. Each of its primes exceeds 2^10, so
+// there are at most six of them, and at most six pending pieces.
+void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
+                       Factorization& result, FactorizeWork& work) noexcept {
     const auto tested_prime = [&work](std::uint64_t x) {
         ++work.primality_tests;
         return passes_baillie_psw(x);
     };
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
-    pending[count++] = {cofactor};
+    pending[count++] = {cofactor, power};
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
         if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
-            FactorizationBuilder::multiply(result, x, 1);
+            FactorizationBuilder::multiply(result, x, piece.exponent);
             continue;
         }
-        const std::uint64_t root = isqrt(x);
+        // A square's root has its primes, each twice: one piece where there were two alike.
+        if (const std::uint64_t root = square_root_if_square(x); root != 0) {
+            piece.x = root;
+            piece.exponent *= 2;
+            pending[count++] = piece;
+            continue;
+        }
         Piece divisor_piece = piece;
-        const std::uint64_t divisor =
-            root * root == x ? root : find_divisor(piece, divisor_piece, work);
+        const std::uint64_t divisor = find_divisor(piece, divisor_piece, work);
         divisor_piece.x = divisor;
         piece.x = x / divisor;
         pending[count++] = divisor_piece;
@@ -3664,7 +3725,15 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
     // The primes up to 67 first; the rest of them are tried in the time the primality test's
     // ladders leave the multiplier idle, so that a number free of them (every hard one, and
     // three in five of all) has its trial division for nothing.
-    divide_out(m, result, 0, first_beside_baillie_psw);
+    divide_out(m, 1, result, 0, first_beside_baillie_psw);
+    // A square's root, below 2^32, has its primes, each twice. Taking it first spares a square
+    // the test of m, which refuses it only at Selfridge's search, and its root two tests where
+    // one serves.
+    unsigned power = 1;
+    for (std::uint64_t root = 0;
+         m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
+        m = root;
+    }
     std::size_t next = first_beside_baillie_psw;
     bool composite = false;
     if (m >= trial_proves_prime_below) {
@@ -3672,16 +3741,16 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
-                FactorizationBuilder::multiply(result, m, 1);
+                FactorizationBuilder::multiply(result, m, power);
                 return result;
             }
             composite = true;
         }
         next = verdict.next;
     }
-    divide_out(m, result, next, trial_divisors.size());
+    divide_out(m, power, result, next, trial_divisors.size());
     if (m != 1) {
-        split_into_primes(m, composite, result, work);
+        split_into_primes(m, power, composite, result, work);
     }
     return result;
 }
@@ -3883,9 +3952,10 @@ namespace {
 // 2^(2^(s-1) d). The squarings wait only on each other and the products on each other, and
 // a bit chooses a factor of 1 where it is 0: no chain waits on a doubling or a choice. Steps
 // past the top bit multiply by 1.
+template <typename Arithmetic>
 class StrongBase2 {
 public:
-    StrongBase2(const Montgomery& mod, std::uint64_t n) noexcept
+    StrongBase2(const Arithmetic& mod, std::uint64_t n) noexcept
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n - 1))),
           odd_part_((n - 1) >> twos_),
@@ -3903,12 +3973,12 @@ public:
     }
 
     [[nodiscard]] bool verdict() const noexcept {
-        std::uint64_t x = x_;
+        std::uint64_t x = mod_.canonical(x_);
         if (x == mod_.one() || x == minus_one_) {
             return true;
         }
         for (unsigned i = 1; i < twos_; ++i) {
-            x = mod_.square(x);
+            x = mod_.canonical(mod_.square(x));
             if (x == minus_one_) {
                 return true;
             }
@@ -3917,7 +3987,7 @@ public:
     }
 
 private:
-    const Montgomery& mod_;
+    const Arithmetic& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
     std::uint64_t bits_left_;  // of odd_part_, not yet stepped through
@@ -4013,7 +4083,8 @@ namespace {
 // with n. Halvings take the twos of Q; for its odd part q, R/q = (R + j n)/q with the j < q
 // that makes the division exact, and the quotient, below n, is then the numerator times
 // q^-1 modulo 2^64.
-std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
+template <typename Arithmetic>
+std::uint64_t inverse_of_small(const Arithmetic& mod, std::int64_t q) noexcept {
     const std::uint64_t n = mod.modulus();
     std::uint64_t magnitude =
         q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
@@ -4051,10 +4122,11 @@ std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
 // square is the odd one exactly where the bit differs from the one before, which the exponent
 // tells in advance. So the product chooses nothing, the square's choice is made before its
 // operands arrive, and a bit as good as random needs no branch.
+template <typename Arithmetic>
 class StrongLucas {
 public:
     // n + 1 does not wrap, as n < 2^64 - 1. q_inverse is 1/Q in form.
-    StrongLucas(const Montgomery& mod, std::uint64_t n, std::uint64_t q_inverse) noexcept
+    StrongLucas(const Arithmetic& mod, std::uint64_t n, std::uint64_t q_inverse) noexcept
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n + 1))),
           odd_part_((n + 1) >> twos_),
@@ -4076,11 +4148,12 @@ public:
 
     [[nodiscard]] bool verdict() const noexcept {
         std::uint64_t w = odd_;  // W_d: d is odd, and its last bit left W_k in odd_
-        if (w == two_ || w == mod_.sub(0, two_)) {
+        const std::uint64_t two = mod_.canonical(two_);
+        if (mod_.canonical(w) == two || mod_.canonical(w) == mod_.canonical(mod_.sub(0, two_))) {
             return true;
         }
         for (unsigned r = 1; r < twos_; ++r) {
-            if (w == 0) {
+            if (mod_.canonical(w) == 0) {
                 return true;
             }
             w = mod_.mul_sub(w, w, two_);
@@ -4089,7 +4162,7 @@ public:
     }
 
 private:
-    const Montgomery& mod_;
+    const Arithmetic& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
     std::uint64_t flips_;  // bit i: bit i of odd_part_ differs from bit i + 1
@@ -4104,6 +4177,15 @@ private:
 // a square is refused by the Jacobi symbols before either climbs. After each step comes work
 // of the caller's for the idle multiplier, which stops the climb, and fails the test, by
 // returning true.
+// f(mod) in the arithmetic the ladders take modulo n: they need no to_form(), and below 2^62
+// the lazy arithmetic spares each product its conditional subtraction (the verdicts compare
+// canonical residues).
+template <typename F>
+bool in_arithmetic_for(std::uint64_t n, F f) noexcept {
+    return n < LazyMontgomery::lazy_limit ? f(LazyMontgomery(n, LazyMontgomery::without_to_form))
+                                          : f(Montgomery(n, Montgomery::without_to_form));
+}
+
 template <typename Beside>
 bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only
@@ -4116,32 +4198,36 @@ bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     if (d == 0) {
         return false;
     }
-    const Montgomery mod(n);
-    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
-    if (q_inverse == 0) {
-        return false;
-    }
-    StrongLucas lucas(mod, n, q_inverse);
-    StrongBase2 base2(mod, n);
-    for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0; --bit) {
-        base2.step();
-        lucas.step(static_cast<unsigned>(bit));
-        if (beside()) {
+    const auto climb = [&](const auto& mod) {
+        const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+        if (q_inverse == 0) {
             return false;
         }
-    }
-    return base2.verdict() && lucas.verdict();
+        StrongLucas lucas(mod, n, q_inverse);
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
+             --bit) {
+            base2.step();
+            lucas.step(static_cast<unsigned>(bit));
+            if (beside()) {
+                return false;
+            }
+        }
+        return base2.verdict() && lucas.verdict();
+    };
+    return in_arithmetic_for(n, climb);
 }
 
 }  // namespace
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
-    StrongBase2 base2(mod, n);
-    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
-        base2.step();
-    }
-    return base2.verdict();
+    return in_arithmetic_for(n, [n](const auto& mod) {
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
+            base2.step();
+        }
+        return base2.verdict();
+    });
 }
 
 bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
@@ -4149,16 +4235,17 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     if (d == 0) {
         return false;
     }
-    const Montgomery mod(n);
-    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
-    if (q_inverse == 0) {
-        return false;
-    }
-    StrongLucas lucas(mod, n, q_inverse);
-    for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
-        lucas.step(static_cast<unsigned>(bit));
-    }
-    return lucas.verdict();
+    return in_arithmetic_for(n, [n, d](const auto& mod) {
+        const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+        if (q_inverse == 0) {
+            return false;
+        }
+        StrongLucas lucas(mod, n, q_inverse);
+        for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
+            lucas.step(static_cast<unsigned>(bit));
+        }
+        return lucas.verdict();
+    });
 }
 
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
@@ -4185,11 +4272,16 @@ SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
         next += per_step;
         return false;
     });
-    // What a small n's ladders left, or all of them when Selfridge's search refused n.
+    // The test is exact whatever n's small primes: a prime has none of them to find. Of a
+    // composite, the divisors a small n's ladders left, or all of them when Selfridge's search
+    // refused n.
+    if (verdict) {
+        return {end, true};
+    }
     while (next != end && !any_divides(next)) {
         next += per_step;
     }
-    return {next, next == end && verdict};
+    return {next, false};
 }
 
 bool passes_baillie_psw(std::uint64_t n) noexcept {

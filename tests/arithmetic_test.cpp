@@ -148,6 +148,10 @@ TEST(Isqrt, IsTheFloorAtEveryMagnitude) {
         const std::uint64_t n = random() >> static_cast<unsigned>(i % 64);
         ASSERT_EQ(isqrt(n), oracle::isqrt(n)) << n;
         expect_estimate_near_root(n);
+        const std::uint64_t root = oracle::isqrt(n);
+        if (n != 0) {
+            ASSERT_EQ(square_root_if_square(n), root * root == n ? root : 0) << n;
+        }
     }
 }
 
@@ -164,6 +168,7 @@ TEST(Isqrt, SquaresAndTheirNeighboursAtEveryMagnitude) {
                 const std::uint64_t root = n < square ? r - 1 : r;
                 ASSERT_EQ(isqrt(n), root) << n;
                 expect_estimate_near_root(n);
+                ASSERT_EQ(square_root_if_square(n), n == square ? r : 0) << n;
             }
         }
     }

@@ -114,6 +114,12 @@ const std::vector<Road> roads_by_kind = {
     // the two that p - 1 finds together are parted by rho, below 2^34
     {"two_primes_past_2_14_found_together", 1158698685242630251ULL, work(3, 1, {1, 0, 0}, 0, 0, 1),
      work(3, 0, {1, 0, 0}, 0, 0, 1)},
+    // a square: its root tested once, the square itself never
+    {"a_prime_square_near_2_64", 18446744030759878681ULL, work(1, 0, {0, 0, 0}, 0, 0, 0),
+     work(1, 0, {0, 0, 0}, 0, 0, 0)},
+    // a fourth power of a prime below 2^20, which trial division proves: no test at all
+    {"a_fourth_power", 18429861372428076481ULL, work(0, 0, {0, 0, 0}, 0, 0, 0),
+     work(0, 0, {0, 0, 0}, 0, 0, 0)},
     // the large reach finds two together, the medium one parts them; no reach runs twice
     {"three_primes_two_found_together", 2219099267423282681ULL, work(2, 1, {1, 1, 1}, 0, 0, 0),
      work(5, 0, {1, 1, 1}, 0, 0, 0)},

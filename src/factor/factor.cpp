@@ -32,6 +32,7 @@ struct Piece {
     static constexpr int no_reach = static_cast<int>(PMinus1Reach::large) + 1;
 
     std::uint64_t x;
+    unsigned exponent = 1;  // of x in the number factored
     std::size_t extended_trial_next = 0;
     int pm1_from = 0;
     int pm1_below = no_reach;
@@ -170,10 +171,11 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
     return rho();
 }
 
-// Divides m by the trial divisors [first, last) that divide it, recording them, and stops
-// early once p^2 > m: a prime past sqrt(m) divides m only when it is m itself, and is then
-// recorded as it should be. The end is tested once a block.
-void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
+// Divides m by the trial divisors [first, last) that divide it, recording them (each exponent
+// times power, m's in the number factored), and stops early once p^2 > m: a prime past
+// sqrt(m) divides m only when it is m itself, and is then recorded as it should be. The end is
+// tested once a block.
+void divide_out(std::uint64_t& m, unsigned power, Factorization& result, std::size_t first,
                 std::size_t last) noexcept {
     for (; first < last; first += trial_block) {
         if (trial_divisors[first].prime * trial_divisors[first].prime > m) {
@@ -190,34 +192,39 @@ void divide_out(std::uint64_t& m, Factorization& result, std::size_t first,
                 m = d.quotient(m);
                 ++exponent;
             } while (d.divides(m));
-            FactorizationBuilder::multiply(result, d.prime, exponent);
+            FactorizationBuilder::multiply(result, d.prime, exponent * power);
         }
     }
 }
 
-// The odd part of a number with no prime factor below trial_limit, split into primes;
-// composite when it is known to be. Each of its primes exceeds 2^10, so there are at most six
-// of them, and at most six pending pieces.
-void split_into_primes(std::uint64_t cofactor, bool composite, Factorization& result,
-                       FactorizeWork& work) noexcept {
+// The odd part of a number with no prime factor below trial_limit, split into primes, each
+// exponent times power; composite when it is known to be. Each of its primes exceeds 2^10, so
+// there are at most six of them, and at most six pending pieces.
+void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
+                       Factorization& result, FactorizeWork& work) noexcept {
     const auto tested_prime = [&work](std::uint64_t x) {
         ++work.primality_tests;
         return passes_baillie_psw(x);
     };
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
-    pending[count++] = {cofactor};
+    pending[count++] = {cofactor, power};
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
         if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
-            FactorizationBuilder::multiply(result, x, 1);
+            FactorizationBuilder::multiply(result, x, piece.exponent);
             continue;
         }
-        const std::uint64_t root = isqrt(x);
+        // A square's root has its primes, each twice: one piece where there were two alike.
+        if (const std::uint64_t root = square_root_if_square(x); root != 0) {
+            piece.x = root;
+            piece.exponent *= 2;
+            pending[count++] = piece;
+            continue;
+        }
         Piece divisor_piece = piece;
-        const std::uint64_t divisor =
-            root * root == x ? root : find_divisor(piece, divisor_piece, work);
+        const std::uint64_t divisor = find_divisor(piece, divisor_piece, work);
         divisor_piece.x = divisor;
         piece.x = x / divisor;
         pending[count++] = divisor_piece;
@@ -258,7 +265,15 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
     // The primes up to 67 first; the rest of them are tried in the time the primality test's
     // ladders leave the multiplier idle, so that a number free of them (every hard one, and
     // three in five of all) has its trial division for nothing.
-    divide_out(m, result, 0, first_beside_baillie_psw);
+    divide_out(m, 1, result, 0, first_beside_baillie_psw);
+    // A square's root, below 2^32, has its primes, each twice. Taking it first spares a square
+    // the test of m, which refuses it only at Selfridge's search, and its root two tests where
+    // one serves.
+    unsigned power = 1;
+    for (std::uint64_t root = 0;
+         m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
+        m = root;
+    }
     std::size_t next = first_beside_baillie_psw;
     bool composite = false;
     if (m >= trial_proves_prime_below) {
@@ -266,16 +281,16 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
-                FactorizationBuilder::multiply(result, m, 1);
+                FactorizationBuilder::multiply(result, m, power);
                 return result;
             }
             composite = true;
         }
         next = verdict.next;
     }
-    divide_out(m, result, next, trial_divisors.size());
+    divide_out(m, power, result, next, trial_divisors.size());
     if (m != 1) {
-        split_into_primes(m, composite, result, work);
+        split_into_primes(m, power, composite, result, work);
     }
     return result;
 }

@@ -25,9 +25,10 @@ namespace {
 // 2^(2^(s-1) d). The squarings wait only on each other and the products on each other, and
 // a bit chooses a factor of 1 where it is 0: no chain waits on a doubling or a choice. Steps
 // past the top bit multiply by 1.
+template <typename Arithmetic>
 class StrongBase2 {
 public:
-    StrongBase2(const Montgomery& mod, std::uint64_t n) noexcept
+    StrongBase2(const Arithmetic& mod, std::uint64_t n) noexcept
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n - 1))),
           odd_part_((n - 1) >> twos_),
@@ -45,12 +46,12 @@ public:
     }
 
     [[nodiscard]] bool verdict() const noexcept {
-        std::uint64_t x = x_;
+        std::uint64_t x = mod_.canonical(x_);
         if (x == mod_.one() || x == minus_one_) {
             return true;
         }
         for (unsigned i = 1; i < twos_; ++i) {
-            x = mod_.square(x);
+            x = mod_.canonical(mod_.square(x));
             if (x == minus_one_) {
                 return true;
             }
@@ -59,7 +60,7 @@ public:
     }
 
 private:
-    const Montgomery& mod_;
+    const Arithmetic& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
     std::uint64_t bits_left_;  // of odd_part_, not yet stepped through
@@ -155,7 +156,8 @@ namespace {
 // with n. Halvings take the twos of Q; for its odd part q, R/q = (R + j n)/q with the j < q
 // that makes the division exact, and the quotient, below n, is then the numerator times
 // q^-1 modulo 2^64.
-std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
+template <typename Arithmetic>
+std::uint64_t inverse_of_small(const Arithmetic& mod, std::int64_t q) noexcept {
     const std::uint64_t n = mod.modulus();
     std::uint64_t magnitude =
         q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
@@ -193,10 +195,11 @@ std::uint64_t inverse_of_small(const Montgomery& mod, std::int64_t q) noexcept {
 // square is the odd one exactly where the bit differs from the one before, which the exponent
 // tells in advance. So the product chooses nothing, the square's choice is made before its
 // operands arrive, and a bit as good as random needs no branch.
+template <typename Arithmetic>
 class StrongLucas {
 public:
     // n + 1 does not wrap, as n < 2^64 - 1. q_inverse is 1/Q in form.
-    StrongLucas(const Montgomery& mod, std::uint64_t n, std::uint64_t q_inverse) noexcept
+    StrongLucas(const Arithmetic& mod, std::uint64_t n, std::uint64_t q_inverse) noexcept
         : mod_(mod),
           twos_(static_cast<unsigned>(std::countr_zero(n + 1))),
           odd_part_((n + 1) >> twos_),
@@ -218,11 +221,12 @@ public:
 
     [[nodiscard]] bool verdict() const noexcept {
         std::uint64_t w = odd_;  // W_d: d is odd, and its last bit left W_k in odd_
-        if (w == two_ || w == mod_.sub(0, two_)) {
+        const std::uint64_t two = mod_.canonical(two_);
+        if (mod_.canonical(w) == two || mod_.canonical(w) == mod_.canonical(mod_.sub(0, two_))) {
             return true;
         }
         for (unsigned r = 1; r < twos_; ++r) {
-            if (w == 0) {
+            if (mod_.canonical(w) == 0) {
                 return true;
             }
             w = mod_.mul_sub(w, w, two_);
@@ -231,7 +235,7 @@ public:
     }
 
 private:
-    const Montgomery& mod_;
+    const Arithmetic& mod_;
     unsigned twos_;
     std::uint64_t odd_part_;
     std::uint64_t flips_;  // bit i: bit i of odd_part_ differs from bit i + 1
@@ -246,6 +250,15 @@ private:
 // a square is refused by the Jacobi symbols before either climbs. After each step comes work
 // of the caller's for the idle multiplier, which stops the climb, and fails the test, by
 // returning true.
+// f(mod) in the arithmetic the ladders take modulo n: they need no to_form(), and below 2^62
+// the lazy arithmetic spares each product its conditional subtraction (the verdicts compare
+// canonical residues).
+template <typename F>
+bool in_arithmetic_for(std::uint64_t n, F f) noexcept {
+    return n < LazyMontgomery::lazy_limit ? f(LazyMontgomery(n, LazyMontgomery::without_to_form))
+                                          : f(Montgomery(n, Montgomery::without_to_form));
+}
+
 template <typename Beside>
 bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only
@@ -258,32 +271,36 @@ bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
     if (d == 0) {
         return false;
     }
-    const Montgomery mod(n);
-    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
-    if (q_inverse == 0) {
-        return false;
-    }
-    StrongLucas lucas(mod, n, q_inverse);
-    StrongBase2 base2(mod, n);
-    for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0; --bit) {
-        base2.step();
-        lucas.step(static_cast<unsigned>(bit));
-        if (beside()) {
+    const auto climb = [&](const auto& mod) {
+        const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+        if (q_inverse == 0) {
             return false;
         }
-    }
-    return base2.verdict() && lucas.verdict();
+        StrongLucas lucas(mod, n, q_inverse);
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
+             --bit) {
+            base2.step();
+            lucas.step(static_cast<unsigned>(bit));
+            if (beside()) {
+                return false;
+            }
+        }
+        return base2.verdict() && lucas.verdict();
+    };
+    return in_arithmetic_for(n, climb);
 }
 
 }  // namespace
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
-    const Montgomery mod(n);
-    StrongBase2 base2(mod, n);
-    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
-        base2.step();
-    }
-    return base2.verdict();
+    return in_arithmetic_for(n, [n](const auto& mod) {
+        StrongBase2 base2(mod, n);
+        for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
+            base2.step();
+        }
+        return base2.verdict();
+    });
 }
 
 bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
@@ -291,16 +308,17 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     if (d == 0) {
         return false;
     }
-    const Montgomery mod(n);
-    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
-    if (q_inverse == 0) {
-        return false;
-    }
-    StrongLucas lucas(mod, n, q_inverse);
-    for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
-        lucas.step(static_cast<unsigned>(bit));
-    }
-    return lucas.verdict();
+    return in_arithmetic_for(n, [n, d](const auto& mod) {
+        const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+        if (q_inverse == 0) {
+            return false;
+        }
+        StrongLucas lucas(mod, n, q_inverse);
+        for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
+            lucas.step(static_cast<unsigned>(bit));
+        }
+        return lucas.verdict();
+    });
 }
 
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
@@ -327,11 +345,16 @@ SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
         next += per_step;
         return false;
     });
-    // What a small n's ladders left, or all of them when Selfridge's search refused n.
+    // The test is exact whatever n's small primes: a prime has none of them to find. Of a
+    // composite, the divisors a small n's ladders left, or all of them when Selfridge's search
+    // refused n.
+    if (verdict) {
+        return {end, true};
+    }
     while (next != end && !any_divides(next)) {
         next += per_step;
     }
-    return {next, next == end && verdict};
+    return {next, false};
 }
 
 bool passes_baillie_psw(std::uint64_t n) noexcept {

@@ -152,6 +152,29 @@ namespace standard {
     return root;
 }
 
+/// sqrt(n) where n > 0 is a perfect square, 0 where it is not. Most numbers that are not squares
+/// are refused by their residues modulo 64, 63, 11 and 13, of which a square can take only 12,
+/// 16, 6 and 7: one in 70 goes on to the root.
+[[nodiscard]] inline std::uint64_t square_root_if_square(std::uint64_t n) noexcept {
+    constexpr auto squares_modulo = [](std::uint64_t modulus) {
+        std::uint64_t mask = 0;
+        for (std::uint64_t r = 0; r < modulus; ++r) {
+            mask |= std::uint64_t{1} << (r * r % modulus);
+        }
+        return mask;
+    };
+    constexpr std::uint64_t squares_64 = squares_modulo(64);
+    constexpr std::uint64_t squares_63 = squares_modulo(63);
+    constexpr std::uint64_t squares_11 = squares_modulo(11);
+    constexpr std::uint64_t squares_13 = squares_modulo(13);
+    if (((squares_64 >> (n % 64)) & (squares_63 >> (n % 63)) & (squares_11 >> (n % 11)) &
+         (squares_13 >> (n % 13)) & 1U) == 0) {
+        return 0;
+    }
+    const std::uint64_t root = isqrt(n);
+    return root * root == n ? root : 0;
+}
+
 /// The inverse of an odd a modulo 2^64.
 [[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
     // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step

@@ -28,9 +28,7 @@ public:
 
     /// modulus odd and greater than 1 (and below lazy_limit for the lazy variant).
     constexpr explicit BasicMontgomery(std::uint64_t modulus) noexcept
-        : n_(modulus),
-          n_inverse_(inverse_mod_2_64(modulus)),
-          one_((std::uint64_t{0} - modulus) % modulus) {  // 2^64 - n = 2^64 (mod n)
+        : BasicMontgomery(modulus, without_to_form) {
         // R^2 mod n is 2^64 in form: from 2 in form, 2R, six squarings reach 2^(2^6).
         std::uint64_t power = add(one_, one_);
         for (int i = 0; i < 6; ++i) {
@@ -38,6 +36,16 @@ public:
         }
         r_squared_ = power;
     }
+
+    /// Where to_form() and r_squared() are never asked for, as by a test that builds all it
+    /// needs from one(): six dependent squarings fewer to set up.
+    struct WithoutToForm {};
+    static constexpr WithoutToForm without_to_form{};
+    constexpr BasicMontgomery(std::uint64_t modulus, WithoutToForm) noexcept
+        : n_(modulus),
+          n_inverse_(inverse_mod_2_64(modulus)),
+          // 2^64 - n = 2^64 (mod n), and already below n past 2^63: no division there.
+          one_(modulus >> 63U != 0 ? 0 - modulus : (0 - modulus) % modulus) {}
 
     [[nodiscard]] constexpr std::uint64_t modulus() const noexcept { return n_; }
     /// 1 in Montgomery form, below n.
@@ -48,6 +56,15 @@ public:
     /// Any x; result in Montgomery form. Most x here are small constants, below n: no division.
     [[nodiscard]] constexpr std::uint64_t to_form(std::uint64_t x) const noexcept {
         return mul(x < n_ ? x : x % n_, r_squared_);
+    }
+    /// x in Montgomery form; the same residue in Montgomery form below n, where the lazy variant
+    /// holds it below 2n: for comparing residues.
+    [[nodiscard]] constexpr std::uint64_t canonical(std::uint64_t x) const noexcept {
+        if constexpr (Lazy) {
+            return x >= n_ ? x - n_ : x;
+        } else {
+            return x;
+        }
     }
     /// x in Montgomery form; result the plain residue in [0, n).
     [[nodiscard]] constexpr std::uint64_t from_form(std::uint64_t x) const noexcept {
