@@ -431,15 +431,22 @@ namespace standard {
     return root * root == n ? root : 0;
 }
 
-/// The inverse of an odd a modulo 2^64.
-[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
+/// The inverse of an odd a modulo 2^bits, 1 <= bits <= 64, in [0, 2^bits).
+[[nodiscard]] constexpr std::uint64_t inverse_mod_power_of_2(std::uint64_t a,
+                                                             unsigned bits) noexcept {
     // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
-    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96.
+    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96. A chain of products, so
+    // no more steps than the bits asked for.
     std::uint64_t x = a;
-    for (int step = 0; step < 5; ++step) {
+    for (unsigned correct = 3; correct < bits; correct *= 2) {
         x *= 2 - a * x;
     }
-    return x;
+    return bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
+}
+
+/// The inverse of an odd a modulo 2^64.
+[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
+    return inverse_mod_power_of_2(a, 64);
 }
 
 /// a^-1 mod modulus, in [0, modulus), for modulus >= 2 and a coprime to it; 0 when they share
@@ -756,9 +763,8 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     // P = 2^(a+1), with a the twos of m (a <= 63) and c the odd part of m.
     const auto twos = static_cast<unsigned>(std::countr_zero(m));
     const std::uint64_t odd_part = m >> twos;
-    const std::uint64_t low_bits = twos == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << twos) - 1;
     idempotents[k++] =
-        detail::wide_product(odd_part, detail::inverse_mod_2_64(odd_part) & low_bits);
+        detail::wide_product(odd_part, detail::inverse_mod_power_of_2(odd_part, twos + 1));
 
     // An odd P = p^e, with c = 2d and d = m / P. As y = c^-1 mod P is below P, d y is below
     // d P = m, and the idempotent is d y doubled.
@@ -1156,8 +1162,9 @@ public:
     /// each step; the curves, independent and stepping through the same digits, fill that time.
     template <bool Affine, std::size_t Width>
     [[nodiscard]] TRICOUNT_CURVE_WALK std::array<Point, Width> multiply(
-        const std::array<Table, Width>& tables, std::array<Point, Width> q,
+        const std::array<Table, Width>& tables, const std::array<Point, Width>& start,
         std::span<const std::int16_t> digits) const noexcept {
+        std::array<Point, Width> q = start;
         for (std::size_t i = digits.size() - 1; i-- != 0;) {
             const int digit = digits[i];
             if (digit == 0) {
@@ -2957,8 +2964,9 @@ public:
     /// each step; the curves, independent and stepping through the same digits, fill that time.
     template <bool Affine, std::size_t Width>
     [[nodiscard]] TRICOUNT_CURVE_WALK std::array<Point, Width> multiply(
-        const std::array<Table, Width>& tables, std::array<Point, Width> q,
+        const std::array<Table, Width>& tables, const std::array<Point, Width>& start,
         std::span<const std::int16_t> digits) const noexcept {
+        std::array<Point, Width> q = start;
         for (std::size_t i = digits.size() - 1; i-- != 0;) {
             const int digit = digits[i];
             if (digit == 0) {
@@ -4249,9 +4257,9 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
 }
 
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
-    // Three trial divisors a step: a ladder step of n near 2^64 leaves the multiplier idle
-    // for more than three products, and the 51 steps of a 51-bit n try them all.
-    constexpr std::size_t per_step = 3;
+    // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and a
+    // divisor more a step costs a prime more than it spares the composites it stops early.
+    constexpr std::size_t per_step = 1;
     constexpr std::size_t end = trial_divisors.size();
     static_assert((end - first_beside_baillie_psw) % per_step == 0);
     const auto any_divides = [n](std::size_t first) {

@@ -152,9 +152,8 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     // P = 2^(a+1), with a the twos of m (a <= 63) and c the odd part of m.
     const auto twos = static_cast<unsigned>(std::countr_zero(m));
     const std::uint64_t odd_part = m >> twos;
-    const std::uint64_t low_bits = twos == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << twos) - 1;
     idempotents[k++] =
-        detail::wide_product(odd_part, detail::inverse_mod_2_64(odd_part) & low_bits);
+        detail::wide_product(odd_part, detail::inverse_mod_power_of_2(odd_part, twos + 1));
 
     // An odd P = p^e, with c = 2d and d = m / P. As y = c^-1 mod P is below P, d y is below
     // d P = m, and the idempotent is d y doubled.

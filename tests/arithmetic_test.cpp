@@ -183,6 +183,13 @@ TEST(InverseModTwoToThe64, InvertsOddNumbers) {
     }
     for (const std::uint64_t a : odd) {
         EXPECT_EQ(a * inverse_mod_2_64(a), 1U) << a;
+        // Modulo every smaller power of 2: below it, and its inverse there.
+        for (unsigned bits = 1; bits < 64; ++bits) {
+            const std::uint64_t low = (std::uint64_t{1} << bits) - 1;
+            const std::uint64_t inverse = inverse_mod_power_of_2(a, bits);
+            ASSERT_LE(inverse, low) << a << " mod 2^" << bits;
+            ASSERT_EQ((a * inverse) & low, 1U) << a << " mod 2^" << bits;
+        }
     }
 }
 

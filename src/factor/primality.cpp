@@ -322,9 +322,9 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
 }
 
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
-    // Three trial divisors a step: a ladder step of n near 2^64 leaves the multiplier idle
-    // for more than three products, and the 51 steps of a 51-bit n try them all.
-    constexpr std::size_t per_step = 3;
+    // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and a
+    // divisor more a step costs a prime more than it spares the composites it stops early.
+    constexpr std::size_t per_step = 1;
     constexpr std::size_t end = trial_divisors.size();
     static_assert((end - first_beside_baillie_psw) % per_step == 0);
     const auto any_divides = [n](std::size_t first) {

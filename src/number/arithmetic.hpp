@@ -175,15 +175,22 @@ namespace standard {
     return root * root == n ? root : 0;
 }
 
-/// The inverse of an odd a modulo 2^64.
-[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
+/// The inverse of an odd a modulo 2^bits, 1 <= bits <= 64, in [0, 2^bits).
+[[nodiscard]] constexpr std::uint64_t inverse_mod_power_of_2(std::uint64_t a,
+                                                             unsigned bits) noexcept {
     // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
-    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96.
+    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96. A chain of products, so
+    // no more steps than the bits asked for.
     std::uint64_t x = a;
-    for (int step = 0; step < 5; ++step) {
+    for (unsigned correct = 3; correct < bits; correct *= 2) {
         x *= 2 - a * x;
     }
-    return x;
+    return bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
+}
+
+/// The inverse of an odd a modulo 2^64.
+[[nodiscard]] constexpr std::uint64_t inverse_mod_2_64(std::uint64_t a) noexcept {
+    return inverse_mod_power_of_2(a, 64);
 }
 
 /// a^-1 mod modulus, in [0, modulus), for modulus >= 2 and a coprime to it; 0 when they share
