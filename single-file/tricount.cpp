@@ -1175,8 +1175,11 @@ public:
                 const auto entry = static_cast<std::size_t>((digit + 7) / 2);
                 for (std::size_t curve = 0; curve < Width; ++curve) {
                     const Addend<Residue>& add = tables[curve][entry];
-                    q[curve] = Affine ? plus_affine(twice<true>(q[curve]), add)
-                                      : plus(twice<true>(q[curve]), add);
+                    if constexpr (Affine) {
+                        q[curve] = plus_affine(twice<true>(q[curve]), add);
+                    } else {
+                        q[curve] = plus(twice<true>(q[curve]), add);
+                    }
                 }
             }
         }
@@ -2977,8 +2980,11 @@ public:
                 const auto entry = static_cast<std::size_t>((digit + 7) / 2);
                 for (std::size_t curve = 0; curve < Width; ++curve) {
                     const Addend<Residue>& add = tables[curve][entry];
-                    q[curve] = Affine ? plus_affine(twice<true>(q[curve]), add)
-                                      : plus(twice<true>(q[curve]), add);
+                    if constexpr (Affine) {
+                        q[curve] = plus_affine(twice<true>(q[curve]), add);
+                    } else {
+                        q[curve] = plus(twice<true>(q[curve]), add);
+                    }
                 }
             }
         }
@@ -4182,20 +4188,12 @@ private:
 
 // The test on n: the two ladders climb side by side, in about the time of either alone, as
 // each is a few chains of dependent products that leave the multiplier idle much of the time;
-// a square is refused by the Jacobi symbols before either climbs. After each step comes work
-// of the caller's for the idle multiplier, which stops the climb, and fails the test, by
-// returning true.
-// f(mod) in the arithmetic the ladders take modulo n: they need no to_form(), and below 2^62
-// the lazy arithmetic spares each product its conditional subtraction (the verdicts compare
-// canonical residues).
-template <typename F>
-bool in_arithmetic_for(std::uint64_t n, F f) noexcept {
-    return n < LazyMontgomery::lazy_limit ? f(LazyMontgomery(n, LazyMontgomery::without_to_form))
-                                          : f(Montgomery(n, Montgomery::without_to_form));
-}
-
-template <typename Beside>
-bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
+// a square is refused by the Jacobi symbols before either climbs. After each step the trial
+// divisor trial_divisors[next] is tried in that idle time, where next is not past them, and a
+// divisor stops the climb and fails the test, next then at it. The ladders need no to_form(),
+// and below 2^62 climb in the lazy arithmetic, which spares each product its conditional
+// subtraction (the verdicts compare canonical residues).
+bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
     // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only
     // for a Wieferich prime p, 2^(p-1) = 1 (mod p^2), and below 2^32 those are 1093 and 3511:
     // without them, what reaches the Lucas verdict is squarefree.
@@ -4217,25 +4215,29 @@ bool climbed_side_by_side(std::uint64_t n, Beside beside) noexcept {
              --bit) {
             base2.step();
             lucas.step(static_cast<unsigned>(bit));
-            if (beside()) {
-                return false;
+            if (next != trial_divisors.size()) {
+                if (trial_divisors[next].divides(n)) {
+                    return false;
+                }
+                ++next;
             }
         }
         return base2.verdict() && lucas.verdict();
     };
-    return in_arithmetic_for(n, climb);
+    return n < LazyMontgomery::lazy_limit
+               ? climb(LazyMontgomery(n, LazyMontgomery::without_to_form))
+               : climb(Montgomery(n, Montgomery::without_to_form));
 }
 
 }  // namespace
 
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
-    return in_arithmetic_for(n, [n](const auto& mod) {
-        StrongBase2 base2(mod, n);
-        for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
-            base2.step();
-        }
-        return base2.verdict();
-    });
+    const Montgomery mod(n, Montgomery::without_to_form);
+    StrongBase2 base2(mod, n);
+    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
+        base2.step();
+    }
+    return base2.verdict();
 }
 
 bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
@@ -4243,57 +4245,37 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     if (d == 0) {
         return false;
     }
-    return in_arithmetic_for(n, [n, d](const auto& mod) {
-        const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
-        if (q_inverse == 0) {
-            return false;
-        }
-        StrongLucas lucas(mod, n, q_inverse);
-        for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
-            lucas.step(static_cast<unsigned>(bit));
-        }
-        return lucas.verdict();
-    });
+    const Montgomery mod(n, Montgomery::without_to_form);
+    const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
+    if (q_inverse == 0) {
+        return false;
+    }
+    StrongLucas lucas(mod, n, q_inverse);
+    for (int bit = 63 - std::countl_zero(lucas.exponent()); bit >= 0; --bit) {
+        lucas.step(static_cast<unsigned>(bit));
+    }
+    return lucas.verdict();
 }
 
 SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
-    // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and a
-    // divisor more a step costs a prime more than it spares the composites it stops early.
-    constexpr std::size_t per_step = 1;
-    constexpr std::size_t end = trial_divisors.size();
-    static_assert((end - first_beside_baillie_psw) % per_step == 0);
-    const auto any_divides = [n](std::size_t first) {
-        bool found = false;
-        for (std::size_t i = first; i != first + per_step; ++i) {
-            found |= trial_divisors[i].divides(n);
-        }
-        return found;
-    };
+    // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
+    // step cost a prime more than they spare the composites they stop early.
     std::size_t next = first_beside_baillie_psw;
-    const bool verdict = climbed_side_by_side(n, [&] {
-        if (next == end) {
-            return false;
-        }
-        if (any_divides(next)) {
-            return true;
-        }
-        next += per_step;
-        return false;
-    });
     // The test is exact whatever n's small primes: a prime has none of them to find. Of a
     // composite, the divisors a small n's ladders left, or all of them when Selfridge's search
     // refused n.
-    if (verdict) {
-        return {end, true};
+    if (climbed_side_by_side(n, next)) {
+        return {trial_divisors.size(), true};
     }
-    while (next != end && !any_divides(next)) {
-        next += per_step;
+    while (next != trial_divisors.size() && !trial_divisors[next].divides(n)) {
+        ++next;
     }
     return {next, false};
 }
 
 bool passes_baillie_psw(std::uint64_t n) noexcept {
-    return climbed_side_by_side(n, [] { return false; });
+    std::size_t none = trial_divisors.size();
+    return climbed_side_by_side(n, none);
 }
 
 }  // namespace tricount::detail
