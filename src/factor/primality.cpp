@@ -341,23 +341,23 @@ bool passes_baillie_psw(std::uint64_t n) noexcept {
 
 namespace tricount {
 
-bool is_prime(std::uint64_t n) noexcept {
-    if (n < 2) {
+bool is_prime(std::uint64_t x) noexcept {
+    if (x < 2) {
         return false;
     }
-    if (n % 2 == 0) {
-        return n == 2;
+    if (x % 2 == 0) {
+        return x == 2;
     }
     for (const detail::TrialDivisor& divisor :
          std::span(detail::trial_divisors).first(detail::first_beside_baillie_psw)) {
-        if (divisor.prime * divisor.prime > n) {
+        if (divisor.prime * divisor.prime > x) {
             return true;
         }
-        if (divisor.divides(n)) {
-            return n == divisor.prime;
+        if (divisor.divides(x)) {
+            return x == divisor.prime;
         }
     }
-    return detail::passes_baillie_psw(n);
+    return detail::passes_baillie_psw(x);
 }
 
 }  // namespace tricount
