@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# tricount against the best factoring tools, on the same m in one run: whole-process
+# tricount's factorizer against the best factoring tools, on the same m in one run: whole-process
 # instructions (valgrind's callgrind) beyond each tool's trivial run, per kind of m.
 #
-#   tricount            n = 2^64 - 2 and m in problem.in, beyond its run on "0 0"
+#   tricount            examples/factor.cpp on the library, `tricount_factor M`, beyond M = 1
 #   GNU factor          `factor M`, beyond `factor 1`
 #   PARI/GP             a script `factor(M);` run by `gp -q -f`, beyond `factor(1);`
 #
-# The tools only factor m, for comparison; neither computes the count. Prints each family's
-# median and worst for each tool, and tricount's ratios to the better peer's.
+# Each only factors m. Valgrind runs no AVX-512, so tricount's figures are its scalar code's.
+# Prints each family's median and worst for each tool, and tricount's ratios to the better
+# peer's.
 #
 #   bench/peers.sh [--all] [FAMILY ...]     --all also lists every m; default: every kind below
 #   bench/peers.sh --data FILE [...]        also writes the table as data, for bench/plots.sh
@@ -39,8 +40,8 @@ cmake --workflow --preset bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Copies, so that a rebuild while this runs changes nothing.
-program=$work/tricount
-cp build/bench/tricount "$program"
+program=$work/tricount_factor
+cp build/bench/bench/tricount_factor "$program"
 lister=$work/tricount_bench
 cp build/bench/bench/tricount_bench "$lister"
 
@@ -49,15 +50,14 @@ refs() {  # command... -> whole-process instruction count, run in $work
         sed -n 's/.*refs: *//p' | tr -d ,
 }
 tricount_refs() {
-    printf '%s %s\n' "$1" "$2" >"$work/problem.in"
-    refs "$program"
+    refs "$program" "$1"
 }
 gp_refs() {
     printf 'factor(%s);\n' "$1" >"$work/factor.gp"
     refs gp -q -f "$work/factor.gp" </dev/null
 }
 
-tricount_base=$(tricount_refs 0 0)
+tricount_base=$(tricount_refs 1)
 factor_base=$(refs factor 1)
 gp_base=$(gp_refs 1)
 echo "trivial runs: tricount $tricount_base, factor $factor_base, gp $gp_base instructions"
@@ -68,7 +68,7 @@ echo
 for family in "${families[@]}"; do
     grep -q "^$family " "$work/cases" || { echo "peers.sh: no family $family" >&2; exit 1; }
     grep "^$family " "$work/cases" | while read -r _ m; do
-        echo "$family $m $(($(tricount_refs 18446744073709551614 "$m") - tricount_base))" \
+        echo "$family $m $(($(tricount_refs "$m") - tricount_base))" \
             "$(($(refs factor "$m") - factor_base)) $(($(gp_refs "$m") - gp_base))"
     done
 done >"$work/counts"
