@@ -32,15 +32,15 @@ fi
 faults=(
     "stage 2's baby steps start from swapped points"
     both
-    src/factor/ecm.cpp
+    src/factor/curve_arithmetic.inc
     'std::array<Point, 2> previous = {five_q, q};'
     'std::array<Point, 2> previous = {q, five_q};'
 
     "the Edwards doubling adds where it should subtract"
     both
-    src/factor/edwards.hpp
-    'const std::uint64_t g = mod_.sub(yy, xx);'
-    'const std::uint64_t g = mod_.add(yy, xx);'
+    src/factor/curve_arithmetic.inc
+    'const Residue g = mod_.sub(yy, xx);'
+    'const Residue g = mod_.add(yy, xx);'
 
     "problem.out is opened before problem.in is read"
     both
@@ -57,8 +57,8 @@ faults=(
     "the inverse modulo 2^64 stops a Newton step short"
     both
     src/number/arithmetic.hpp
-    'for (int step = 0; step < 5; ++step) {'
-    'for (int step = 0; step < 4; ++step) {'
+    'for (unsigned correct = 3; correct < bits; correct *= 2) {'
+    'for (unsigned correct = 6; correct < bits; correct *= 2) {'
 
     "p - 1 forgets the last word of its multiplier"
     both
@@ -75,8 +75,8 @@ faults=(
     "trial division beside the primality test skips past a divisor it found"
     both
     src/factor/primality.cpp
-    $'        if (any_divides(next)) {\n            return true;\n        }\n        next += per_step;'
-    $'        next += per_step;\n        if (any_divides(next - per_step)) {\n            return true;\n        }'
+    $'                if (trial_divisors[next].divides(n)) {\n                    return false;\n                }\n                ++next;'
+    $'                ++next;\n                if (trial_divisors[next - 1].divides(n)) {\n                    return false;\n                }'
 
     "the Lucas ladder's odd step subtracts 2 where it wants P'"
     both
@@ -111,8 +111,8 @@ faults=(
     "the Lucas verdict forgets that W_d = -2 is V_d = 0"
     both
     src/factor/primality.cpp
-    'if (w == two_ || w == mod_.sub(0, two_)) {'
-    'if (w == two_) {'
+    'if (mod_.canonical(w) == two || mod_.canonical(w) == mod_.canonical(mod_.sub(0, two_))) {'
+    'if (mod_.canonical(w) == two) {'
 
     "1/Q divides by the odd part of Q inexactly"
     both
@@ -171,14 +171,14 @@ faults=(
     "every lane of stage 1 reads the first curve's setup inverses"
     both
     src/factor/ecm.cpp
-    'const std::size_t at = first + lane * Setup::denominator_count;'
+    'const std::size_t at = first + lane * denominator_count;'
     'const std::size_t at = first;'
 
     "every lane of stage 1 adds the first curve's points"
     both
-    src/factor/edwards.hpp
-    'const auto& add = tables[lane][entry];'
-    'const auto& add = tables[0][entry];'
+    src/factor/curve_arithmetic.inc
+    'const Addend<Residue>& add = tables[curve][entry];'
+    'const Addend<Residue>& add = tables[0][entry];'
 
     "the count doubles m = 2^63 in 64 bits"
     both
@@ -234,9 +234,9 @@ faults=(
     'const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;'
     'const std::uint64_t paired = (plan.baby_masks[g + 1 < giant_count ? g + 1 : g] >> first) & 0xFFU;'
 
-    "the AVX-512 curves set up 3u + v as 2u + v"
-    vector
-    src/factor/ecm_avx512.cpp
+    "the curves' setup takes 3u + v as 2u + v"
+    both
+    src/factor/curve_arithmetic.inc
     'mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));'
     'mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(u, u), v));'
 
