@@ -620,9 +620,10 @@ private:
 /// product is x. Empty for x = 0 and x = 1.
 ///
 /// Exact for every 64-bit x. Cost: trial division and a primality test for most x, a few
-/// thousand instructions; elliptic curves where x has two or three large prime factors, up to
-/// a few hundred thousand instructions for a product of two 32-bit primes (docs/performance.md
-/// gives the times). Pure: it neither throws nor allocates, and keeps no state between calls.
+/// thousand instructions; elliptic curves where x has two or three large prime factors: some
+/// 300,000 instructions for the median product of two 32-bit primes, and ten times that for
+/// the rare worst (the curves succeed at random; docs/performance.md gives the times). Pure:
+/// it neither throws nor allocates, and keeps no state between calls.
 [[nodiscard]] Factorization factorize(std::uint64_t x) noexcept;
 
 /// Whether x is prime. Exact for every 64-bit x: trial division by the primes up to 67, then
