@@ -75,8 +75,20 @@ faults=(
     "trial division beside the primality test skips past a divisor it found"
     both
     src/factor/primality.cpp
-    $'                if (trial_divisors[next].divides(n)) {\n                    return false;\n                }\n                ++next;'
-    $'                ++next;\n                if (trial_divisors[next - 1].divides(n)) {\n                    return false;\n                }'
+    $'        if (trial_divisors[next].divides(n)) {\n            return true;\n        }\n        ++next;'
+    $'        ++next;\n        if (trial_divisors[next - 1].divides(n)) {\n            return true;\n        }'
+
+    "the strong test below 2^32 forgets its listed pseudoprimes"
+    both
+    src/factor/primality.cpp
+    'return base2.verdict() && !is_listed_base_2_pseudoprime(n);'
+    'return base2.verdict() || is_listed_base_2_pseudoprime(n);'
+
+    "a bucket of the listed pseudoprimes ends one short"
+    both
+    src/factor/primality.cpp
+    'i != pseudoprime_buckets[bucket + 1]; ++i) {'
+    'i + 1 < pseudoprime_buckets[bucket + 1]; ++i) {'
 
     "the Lucas ladder's odd step subtracts 2 where it wants P'"
     both

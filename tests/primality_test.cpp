@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "factor/base2_pseudoprimes.hpp"
 #include "factor/trial_division.hpp"
 #include "oracle.hpp"
 
@@ -174,19 +176,19 @@ TEST(IsPrime, AgreesWithTheReferenceAtTheBordersOfItsType) {
 }
 
 // The test alone, on the numbers it is for: odd, above 67^2, free of the primes up to 67.
-TEST(BailliePsw, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
+TEST(PrimalityTest, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
     std::mt19937_64 random(67);
     int tried = 0;
     while (tried < 20'000) {
         const std::uint64_t n = random() >> static_cast<unsigned>(tried % 50) | 1U;
         if (n > std::uint64_t{67} * 67 && free_of_primes_up_to_67(n)) {
-            ASSERT_EQ(passes_baillie_psw(n), oracle::is_prime_reference(n)) << n;
+            ASSERT_EQ(passes_primality_test(n), oracle::is_prime_reference(n)) << n;
             ++tried;
         }
     }
     for (const std::uint64_t n :
          {3825123056546413051ULL, 4294967291ULL * 4294967279ULL, 18446744073709551557ULL}) {
-        EXPECT_EQ(passes_baillie_psw(n), oracle::is_prime_reference(n)) << n;
+        EXPECT_EQ(passes_primality_test(n), oracle::is_prime_reference(n)) << n;
     }
 }
 
@@ -194,7 +196,7 @@ TEST(BailliePsw, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
 // the end gives the test's verdict. Half the numbers are built with a trial divisor in them,
 // at every position from the first tried to the last, and with a prime or composite
 // cofactor; the rest are drawn free of the primes up to 67, of every size above 2^20.
-TEST(BailliePsw, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
+TEST(PrimalityTest, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
     std::mt19937_64 random(71);
     std::vector<std::uint64_t> candidates = {
         18446744073709551557ULL, 1021ULL * 4294967291ULL, 71ULL * 71 * 71 * 71,
@@ -219,12 +221,70 @@ TEST(BailliePsw, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
                 first_divisor = i;
             }
         }
-        const SievedVerdict verdict = baillie_psw_beside_trial_division(n);
+        const SievedVerdict verdict = primality_beside_trial_division(n);
         ASSERT_LE(verdict.next, first_divisor) << n;
         if (verdict.next == trial_divisors.size()) {
             ASSERT_EQ(verdict.probable_prime, oracle::is_prime_reference(n)) << n;
         } else {
             ASSERT_FALSE(verdict.probable_prime) << n;
+        }
+    }
+}
+
+// The list below 2^32: ascending, each a composite that passes the strong test to base 2, as
+// many as the published count (2314, Feitsma's tables), and, where the reference can walk
+// every odd number, none missing: at the bottom, and at the top below 2^32.
+TEST(Base2Pseudoprimes, AreTheOddCompositesThatPassTheStrongTestToBase2) {
+    EXPECT_EQ(base_2_pseudoprimes.size(), 2314U);
+    for (std::size_t i = 0; i < base_2_pseudoprimes.size(); ++i) {
+        const std::uint64_t n = base_2_pseudoprimes[i];
+        ASSERT_TRUE(i == 0 || base_2_pseudoprimes[i - 1] < n) << n;
+        ASSERT_EQ(n % 2, 1U) << n;
+        ASSERT_TRUE(oracle::is_strong_probable_prime(n, 2)) << n;
+        ASSERT_FALSE(oracle::is_prime_reference(n)) << n;
+    }
+    const auto listed = [](std::uint64_t n) {
+        for (const std::uint32_t x : base_2_pseudoprimes) {
+            if (x == n) {
+                return true;
+            }
+        }
+        return false;
+    };
+    constexpr std::uint64_t top = std::uint64_t{1} << 32U;
+    for (const auto& [from, to] : {std::pair{std::uint64_t{3}, std::uint64_t{1} << 18U},
+                                   std::pair{top - (std::uint64_t{1} << 18U), top}}) {
+        for (std::uint64_t n = from | 1U; n < to; n += 2) {
+            if (oracle::is_strong_probable_prime(n, 2) && !oracle::is_prime_reference(n)) {
+                ASSERT_TRUE(listed(n)) << n;
+            }
+        }
+    }
+}
+
+// The index: bucket b runs from pseudoprime_buckets[b] to pseudoprime_buckets[b + 1], and holds
+// exactly the listed numbers whose top bits are b.
+TEST(Base2Pseudoprimes, EachBucketHoldsTheListedNumbersOfItsTopBits) {
+    ASSERT_EQ(pseudoprime_buckets.front(), 0U);
+    ASSERT_EQ(pseudoprime_buckets.back(), base_2_pseudoprimes.size());
+    for (std::size_t b = 0; b + 1 < pseudoprime_buckets.size(); ++b) {
+        ASSERT_LE(pseudoprime_buckets[b], pseudoprime_buckets[b + 1]) << b;
+        for (std::size_t i = pseudoprime_buckets[b]; i != pseudoprime_buckets[b + 1]; ++i) {
+            ASSERT_EQ(base_2_pseudoprimes[i] >> pseudoprime_bucket_shift, b) << i;
+        }
+    }
+}
+
+// Below 2^32 the test is the strong test to base 2 and the list: every listed number is refused,
+// through the test alone and through is_prime(), and the primes beside them pass.
+TEST(PrimalityTest, RefusesEveryBase2PseudoprimeBelow2To32) {
+    for (const std::uint32_t listed : base_2_pseudoprimes) {
+        ASSERT_FALSE(is_prime(listed)) << listed;
+        if (listed > 67U * 67U && free_of_primes_up_to_67(listed)) {
+            ASSERT_FALSE(passes_primality_test(listed)) << listed;
+        }
+        for (std::uint64_t n = listed + 2; n < listed + 200U; n += 2) {
+            ASSERT_EQ(is_prime(n), oracle::is_prime_reference(n)) << n;
         }
     }
 }

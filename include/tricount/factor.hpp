@@ -57,7 +57,8 @@ private:
 [[nodiscard]] Factorization factorize(std::uint64_t x) noexcept;
 
 /// Whether x is prime. Exact for every 64-bit x: trial division by the primes up to 67, then
-/// the Baillie-PSW test, which no composite below 2^64 passes (the base-2 strong pseudoprimes
+/// below 2^32 the strong test to base 2, whose 2314 pseudoprimes there are listed, and above
+/// it the Baillie-PSW test, which no composite below 2^64 passes (the base-2 strong pseudoprimes
 /// below 2^64 are all known, and none is a strong Lucas probable prime). Cost: a few thousand
 /// instructions at most. Pure: it neither throws nor allocates.
 [[nodiscard]] bool is_prime(std::uint64_t x) noexcept;

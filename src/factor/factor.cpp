@@ -1,5 +1,5 @@
 // Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
-// Baillie-PSW primality test, a perfect-square check, then splitting what is left by trial
+// primality test, a perfect-square check, then splitting what is left by trial
 // division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
 // elliptic curves and Pollard's rho.
 #include "factor/factor.hpp"
@@ -204,7 +204,7 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
                        Factorization& result, FactorizeWork& work) noexcept {
     const auto tested_prime = [&work](std::uint64_t x) {
         ++work.primality_tests;
-        return passes_baillie_psw(x);
+        return passes_primality_test(x);
     };
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
@@ -278,7 +278,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
     bool composite = false;
     if (m >= trial_proves_prime_below) {
         ++work.primality_tests;
-        const SievedVerdict verdict = baillie_psw_beside_trial_division(m);
+        const SievedVerdict verdict = primality_beside_trial_division(m);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
                 FactorizationBuilder::multiply(result, m, power);

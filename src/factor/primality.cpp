@@ -11,6 +11,7 @@
 #include <span>
 #include <utility>
 
+#include "factor/base2_pseudoprimes.hpp"
 #include "factor/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/compiler.hpp"
@@ -245,7 +246,49 @@ private:
     std::uint64_t even_;  // W_(2k+2 bit) of the last step
 };
 
-// The test on n: the two ladders climb side by side, in about the time of either alone, as
+// Below 2^32 the strong test to base 2 errs only on its pseudoprimes there, which are
+// listed: a number is looked for among the few that share its top bits.
+constexpr std::uint64_t listed_below = std::uint64_t{1} << 32U;
+static_assert(pseudoprime_buckets.size() == (listed_below >> pseudoprime_bucket_shift) + 1);
+
+bool is_listed_base_2_pseudoprime(std::uint64_t n) noexcept {
+    const std::size_t bucket = n >> pseudoprime_bucket_shift;
+    for (std::size_t i = pseudoprime_buckets[bucket]; i != pseudoprime_buckets[bucket + 1]; ++i) {
+        if (base_2_pseudoprimes[i] == n) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether trial_divisors[next] divides n, where next is not past them; next moves on when it
+// does not.
+TRICOUNT_ALWAYS_INLINE inline bool divisor_beside(std::uint64_t n, std::size_t& next) noexcept {
+    if (next == trial_divisors.size()) {
+        return false;
+    }
+    if (trial_divisors[next].divides(n)) {
+        return true;
+    }
+    ++next;
+    return false;
+}
+
+// The base-2 ladder alone, with the trial divisors beside it as below.
+bool climbed_alone_below_2_32(std::uint64_t n, std::size_t& next) noexcept {
+    const LazyMontgomery mod(n, LazyMontgomery::without_to_form);
+    StrongBase2 base2(mod, n);
+    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
+        base2.step();
+        if (divisor_beside(n, next)) {
+            return false;
+        }
+    }
+    return base2.verdict() && !is_listed_base_2_pseudoprime(n);
+}
+
+// The test on n. Below 2^32 the strong test to base 2 and the list decide, one ladder. Above,
+// the two ladders of Baillie-PSW climb side by side, in about the time of either alone, as
 // each is a few chains of dependent products that leave the multiplier idle much of the time;
 // a square is refused by the Jacobi symbols before either climbs. After each step the trial
 // divisor trial_divisors[next] is tried in that idle time, where next is not past them, and a
@@ -253,6 +296,9 @@ private:
 // and below 2^62 climb in the lazy arithmetic, which spares each product its conditional
 // subtraction (the verdicts compare canonical residues).
 bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
+    if (n < listed_below) {
+        return climbed_alone_below_2_32(n, next);
+    }
     // n is not 2^64 - 1: 3 divides that. A square p^2 divides a base-2 probable prime only
     // for a Wieferich prime p, 2^(p-1) = 1 (mod p^2), and below 2^32 those are 1093 and 3511:
     // without them, what reaches the Lucas verdict is squarefree.
@@ -274,11 +320,8 @@ bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
              --bit) {
             base2.step();
             lucas.step(static_cast<unsigned>(bit));
-            if (next != trial_divisors.size()) {
-                if (trial_divisors[next].divides(n)) {
-                    return false;
-                }
-                ++next;
+            if (divisor_beside(n, next)) {
+                return false;
             }
         }
         return base2.verdict() && lucas.verdict();
@@ -316,7 +359,7 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     return lucas.verdict();
 }
 
-SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
+SievedVerdict primality_beside_trial_division(std::uint64_t n) noexcept {
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
     // step cost a prime more than they spare the composites they stop early.
     std::size_t next = first_beside_baillie_psw;
@@ -332,7 +375,7 @@ SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept {
     return {next, false};
 }
 
-bool passes_baillie_psw(std::uint64_t n) noexcept {
+bool passes_primality_test(std::uint64_t n) noexcept {
     std::size_t none = trial_divisors.size();
     return climbed_side_by_side(n, none);
 }
@@ -357,7 +400,7 @@ bool is_prime(std::uint64_t x) noexcept {
             return x == divisor.prime;
         }
     }
-    return detail::passes_baillie_psw(x);
+    return detail::passes_primality_test(x);
 }
 
 }  // namespace tricount

@@ -1,4 +1,5 @@
-// Primality of 64-bit numbers: the Baillie-PSW test behind tricount::is_prime(), and its parts.
+// Primality of 64-bit numbers, behind tricount::is_prime(): below 2^32 the strong test to base 2
+// with its pseudoprimes there listed, above it the Baillie-PSW test; and their parts.
 #pragma once
 
 #include <cstddef>
@@ -9,25 +10,24 @@
 
 namespace tricount::detail {
 
-/// The Baillie-PSW test alone, for n with no prime factor up to 67 and above 67^2 (as
-/// factorize() leaves them): tricount::is_prime(n) without the trial division that would find
-/// nothing.
-[[nodiscard]] bool passes_baillie_psw(std::uint64_t n) noexcept;
+/// The test alone, for n with no prime factor up to 67 and above 67^2 (as factorize() leaves
+/// them): tricount::is_prime(n) without the trial division that would find nothing.
+[[nodiscard]] bool passes_primality_test(std::uint64_t n) noexcept;
 
-/// What baillie_psw_beside_trial_division found.
+/// What primality_beside_trial_division found.
 struct SievedVerdict {
     /// Trial division goes on from trial_divisors[next]. At the end, no trial divisor divides
-    /// n and probable_prime is the Baillie-PSW verdict.
+    /// n and probable_prime is the test's verdict.
     std::size_t next;
     bool probable_prime;
 };
 
-/// passes_baillie_psw(n), with the trial divisors from first_beside_baillie_psw on tried in
+/// passes_primality_test(n), with the trial divisors from first_beside_baillie_psw on tried in
 /// the time its ladders leave the multiplier idle; it stops at the first step that finds one.
 /// n free of the trial divisors before them and above trial_limit^2.
-[[nodiscard]] SievedVerdict baillie_psw_beside_trial_division(std::uint64_t n) noexcept;
+[[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n) noexcept;
 
-/// The two halves of the test, each on its own. n odd and at least 3.
+/// The two halves of Baillie-PSW, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
 /// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect

@@ -47,8 +47,8 @@ inline constexpr auto trial_divisors = [] {
     return divisors;
 }();
 
-/// The trial divisors up to 67, which factorize() and is_prime() try before Baillie-PSW: the test
-/// needs n free of them.
+/// The trial divisors up to 67, which factorize() and is_prime() try before the primality test:
+/// Baillie-PSW needs n free of them.
 inline constexpr std::size_t first_beside_baillie_psw = 18;
 static_assert(trial_divisors[first_beside_baillie_psw - 1].prime == 67);
 
