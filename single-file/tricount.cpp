@@ -89,7 +89,7 @@
 
 // GNU inline assembly on x86-64 (GCC and Clang), for the one instruction the compiler may not
 // choose on its own: a conditional move where it would be free to branch (arithmetic.hpp says
-// where it did). Not for constant evaluation.
+// where it did), and the square root. Not for constant evaluation.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(TRICOUNT_PORTABLE)
 #define TRICOUNT_HAS_X86_64_ASM 1
 namespace tricount::detail::x86_64 {
@@ -115,6 +115,14 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
         : [b] "r"(b), [m] "r"(m)
         : "cc");
     return wrapped;
+}
+
+// The square root of x, correctly rounded: the one instruction, without the errno handling
+// that the library's sqrt would bring (and, in the one-file build, <cmath>).
+inline double square_root(double x) noexcept {
+    double root;
+    asm("sqrtsd %[x], %[root]" : [root] "=x"(root) : [x] "x"(x));
+    return root;
 }
 
 // |a - b| into distance and the lesser of a and b into lesser: the borrow of a - b drives both
@@ -376,6 +384,8 @@ namespace standard {
 }
 }  // namespace standard
 
+namespace standard {
+
 /// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
     // x y for y = 1 / sqrt(x) by Newton's y <- y (3 - x y^2) / 2, from a first y that the
@@ -390,6 +400,22 @@ namespace standard {
     constexpr std::uint64_t max_root = 0xFFFFFFFFU;
     const auto estimate = static_cast<std::uint64_t>(x * y);
     return estimate < max_root ? estimate : max_root;
+}
+
+}  // namespace standard
+
+/// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt. On x86-64
+/// the processor's square root, one instruction for the Newton steps' chain: n as a double is
+/// within 2^-53 of itself and its root correctly rounded, so below 2^32 the root is off by
+/// 2^-21 at most, and its integer part by a unit.
+[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+#if TRICOUNT_HAS_X86_64_ASM
+    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
+    const auto estimate = static_cast<std::uint64_t>(x86_64::square_root(static_cast<double>(n)));
+    return estimate < max_root ? estimate : max_root;
+#else
+    return standard::isqrt_estimate(n);
+#endif
 }
 
 /// floor(sqrt(n)).

@@ -117,12 +117,14 @@ TEST(Gcd, AgreesWithEuclid) {
     static_assert(gcd(12, 18) == 6 && gcd(0, 5) == 5);
 }
 
-// The first guess is within one of the root, so that isqrt corrects it in a step at most.
+// The first guess, in each of its forms, is within one of the root, so that isqrt corrects it
+// in a step at most.
 void expect_estimate_near_root(std::uint64_t n) {
     const std::uint64_t root = oracle::isqrt(n);
-    const std::uint64_t estimate = isqrt_estimate(n);
-    EXPECT_LE(estimate, root + 1) << n;
-    EXPECT_GE(estimate + 1, root) << n;
+    for (const std::uint64_t estimate : {isqrt_estimate(n), standard::isqrt_estimate(n)}) {
+        EXPECT_LE(estimate, root + 1) << n;
+        EXPECT_GE(estimate + 1, root) << n;
+    }
 }
 
 TEST(Isqrt, IsTheFloorAtEveryBorder) {

@@ -119,6 +119,8 @@ namespace standard {
 }
 }  // namespace standard
 
+namespace standard {
+
 /// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
     // x y for y = 1 / sqrt(x) by Newton's y <- y (3 - x y^2) / 2, from a first y that the
@@ -133,6 +135,22 @@ namespace standard {
     constexpr std::uint64_t max_root = 0xFFFFFFFFU;
     const auto estimate = static_cast<std::uint64_t>(x * y);
     return estimate < max_root ? estimate : max_root;
+}
+
+}  // namespace standard
+
+/// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt. On x86-64
+/// the processor's square root, one instruction for the Newton steps' chain: n as a double is
+/// within 2^-53 of itself and its root correctly rounded, so below 2^32 the root is off by
+/// 2^-21 at most, and its integer part by a unit.
+[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+#if TRICOUNT_HAS_X86_64_ASM
+    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
+    const auto estimate = static_cast<std::uint64_t>(x86_64::square_root(static_cast<double>(n)));
+    return estimate < max_root ? estimate : max_root;
+#else
+    return standard::isqrt_estimate(n);
+#endif
 }
 
 /// floor(sqrt(n)).

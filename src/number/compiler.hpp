@@ -13,7 +13,7 @@
 
 // GNU inline assembly on x86-64 (GCC and Clang), for the one instruction the compiler may not
 // choose on its own: a conditional move where it would be free to branch (arithmetic.hpp says
-// where it did). Not for constant evaluation.
+// where it did), and the square root. Not for constant evaluation.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(TRICOUNT_PORTABLE)
 #define TRICOUNT_HAS_X86_64_ASM 1
 #include <cstdint>
@@ -40,6 +40,14 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
         : [b] "r"(b), [m] "r"(m)
         : "cc");
     return wrapped;
+}
+
+// The square root of x, correctly rounded: the one instruction, without the errno handling
+// that the library's sqrt would bring (and, in the one-file build, <cmath>).
+inline double square_root(double x) noexcept {
+    double root;
+    asm("sqrtsd %[x], %[root]" : [root] "=x"(root) : [x] "x"(x));
+    return root;
 }
 
 // |a - b| into distance and the lesser of a and b into lesser: the borrow of a - b drives both
