@@ -75,8 +75,8 @@ faults=(
     "trial division beside the primality test skips past a divisor it found"
     both
     src/factor/primality.cpp
-    $'        if (trial_divisors[next].divides(n)) {\n            return true;\n        }\n        ++next;'
-    $'        ++next;\n        if (trial_divisors[next - 1].divides(n)) {\n            return true;\n        }'
+    $'    if (trial_divisors[next].divides(n)) {\n        return true;\n    }\n    ++next;'
+    $'    ++next;\n    if (trial_divisors[next - 1].divides(n)) {\n        return true;\n    }'
 
     "the strong test below 2^32 forgets its listed pseudoprimes"
     both

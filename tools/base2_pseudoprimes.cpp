@@ -126,12 +126,12 @@ void search(std::uint64_t first, std::uint64_t last, const std::vector<std::uint
             std::uint64_t q = std::max(square, (base + p - 1) / p * p);
             q += q % 2 == 0 ? p : 0;
             for (; q < end; q += 2 * std::uint64_t{p}) {
-                composite[(q - base) / 2] = 1;
+                composite[static_cast<std::size_t>((q - base) / 2)] = 1;
             }
         }
         candidates.clear();
         for (std::uint64_t n = base; n < end; n += 2) {
-            if (n > 1 && composite[(n - base) / 2] != 0) {
+            if (n > 1 && composite[static_cast<std::size_t>((n - base) / 2)] != 0) {
                 candidates.push_back(static_cast<std::uint32_t>(n));
             }
         }
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     constexpr unsigned bucket_shift = 20;
     std::vector<std::uint32_t> starts;
     for (std::uint64_t bucket = 0, i = 0; bucket <= (limit >> bucket_shift); ++bucket) {
-        while (i < found.size() && (found[i] >> bucket_shift) < bucket) {
+        while (i < found.size() && (found[static_cast<std::size_t>(i)] >> bucket_shift) < bucket) {
             ++i;
         }
         starts.push_back(static_cast<std::uint32_t>(i));

@@ -1,4 +1,5 @@
-// The Baillie-PSW primality test in Montgomery arithmetic.
+// The primality test in Montgomery arithmetic: Baillie-PSW, and below 2^32 its base-2 half alone
+// with the list of that half's pseudoprimes there.
 //
 // R. Baillie and S. S. Wagstaff, "Lucas pseudoprimes", Math. Comp. 35 (1980); C. Pomerance,
 // J. L. Selfridge and S. S. Wagstaff, "The pseudoprimes to 25 * 10^9", Math. Comp. 35 (1980).
@@ -252,7 +253,7 @@ constexpr std::uint64_t listed_below = std::uint64_t{1} << 32U;
 static_assert(pseudoprime_buckets.size() == (listed_below >> pseudoprime_bucket_shift) + 1);
 
 bool is_listed_base_2_pseudoprime(std::uint64_t n) noexcept {
-    const std::size_t bucket = n >> pseudoprime_bucket_shift;
+    const auto bucket = static_cast<std::size_t>(n >> pseudoprime_bucket_shift);
     for (std::size_t i = pseudoprime_buckets[bucket]; i != pseudoprime_buckets[bucket + 1]; ++i) {
         if (base_2_pseudoprimes[i] == n) {
             return true;
