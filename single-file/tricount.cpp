@@ -382,9 +382,6 @@ namespace standard {
 [[nodiscard]] constexpr std::uint64_t gcd(std::uint64_t a, std::uint64_t b) noexcept {
     return binary_gcd<standard::distance_and_lesser>(a, b);
 }
-}  // namespace standard
-
-namespace standard {
 
 /// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
