@@ -118,33 +118,44 @@ namespace standard {
     return binary_gcd<standard::distance_and_lesser>(a, b);
 }
 
-/// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt.
-[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+/// sqrt(x) for x >= 0, within 2^-33 of itself. (No <cmath>: in the one-file build its header
+/// costs more than this costs a call.)
+[[nodiscard]] inline double square_root(double x) noexcept {
     // x y for y = 1 / sqrt(x) by Newton's y <- y (3 - x y^2) / 2, from a first y that the
     // exponent halved gives within 4%: each step squares the error, and three bring it below
-    // 2^-33, so the estimate is off by a unit at most. (No <cmath>: in the one-file build its
-    // header costs more than this costs a call.)
-    const auto x = static_cast<double>(n);
+    // 2^-33.
     auto y = std::bit_cast<double>(0x5FE6EB50C7B537A9U - (std::bit_cast<std::uint64_t>(x) >> 1U));
     for (int step = 0; step < 3; ++step) {
         y *= 1.5 - 0.5 * x * y * y;
     }
-    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
-    const auto estimate = static_cast<std::uint64_t>(x * y);
-    return estimate < max_root ? estimate : max_root;
+    return x * y;
 }
 
 }  // namespace standard
 
-/// floor(sqrt(n)) or a neighbour of it, at most 2^32 - 1: the first guess of isqrt. On x86-64
-/// the processor's square root, one instruction for the Newton steps' chain: n as a double is
-/// within 2^-53 of itself and its root correctly rounded, so below 2^32 the root is off by
-/// 2^-21 at most, and its integer part by a unit.
+/// The largest root of a 64-bit number, whose square still fits 64 bits.
+inline constexpr std::uint64_t max_root = 0xFFFFFFFFU;
+
+/// floor(sqrt(n)) or a neighbour of it, at most max_root: the first guess of isqrt, from a
+/// square root of n as a double within 2^-33 of itself, which below 2^32 is off by less than
+/// a half, so that its integer part is off by a unit at most.
+template <auto root_of>
+[[nodiscard]] std::uint64_t isqrt_estimate_by(std::uint64_t n) noexcept {
+    const auto estimate = static_cast<std::uint64_t>(root_of(static_cast<double>(n)));
+    return estimate < max_root ? estimate : max_root;
+}
+
+namespace standard {
+[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+    return isqrt_estimate_by<standard::square_root>(n);
+}
+}  // namespace standard
+
+/// isqrt's first guess. On x86-64 the processor's square root, one instruction for the Newton
+/// steps' chain: n as a double is within 2^-53 of itself and its root correctly rounded.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
 #if TRICOUNT_HAS_X86_64_ASM
-    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
-    const auto estimate = static_cast<std::uint64_t>(x86_64::square_root(static_cast<double>(n)));
-    return estimate < max_root ? estimate : max_root;
+    return isqrt_estimate_by<x86_64::square_root>(n);
 #else
     return standard::isqrt_estimate(n);
 #endif
@@ -156,7 +167,6 @@ namespace standard {
         return n;
     }
     // Held below 2^32, the estimate's square fits 64 bits; corrected in exact arithmetic.
-    constexpr std::uint64_t max_root = 0xFFFFFFFFU;
     std::uint64_t root = isqrt_estimate(n);
     while (root * root > n) {
         --root;
