@@ -143,6 +143,17 @@ inline std::vector<Kind> kinds() {
                  divisors.push_back(random_prime(random, 64));
              }
          }},
+        // Below 2^34, where Hart's one-line factoring and rho split what trial division leaves.
+        {"two_primes_of_13_to_17_bits",
+         {},
+         50,
+         [](std::mt19937_64& random, std::vector<std::uint64_t>& divisors, std::size_t size) {
+             while (divisors.size() < size) {
+                 const auto bits = [&random] { return 13 + static_cast<unsigned>(random() % 5); };
+                 const unsigned p_bits = bits();
+                 divisors.push_back(random_prime(random, p_bits) * random_prime(random, bits()));
+             }
+         }},
     };
 }
 

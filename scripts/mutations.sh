@@ -48,6 +48,18 @@ faults=(
     $'    q.open("problem.in");'
     $'    o.open("problem.out");\n    q.open("problem.in");'
 
+    "Hart's one-line factoring takes n itself for a factor"
+    both
+    src/factor/one_line.cpp
+    'if (const std::uint64_t d = gcd(a + b, n); d != 1 && d != n) {'
+    'if (const std::uint64_t d = gcd(a + b, n); d != 1) {'
+
+    "Hart's one-line factoring moves a into the wrong class modulo 4 and 8"
+    both
+    src/factor/one_line.cpp
+    '(k_plus_n % 4 == 0 ? 7U : 3U)'
+    '(k_plus_n % 4 == 0 ? 3U : 7U)'
+
     "rho gives up when a walk closes on n itself"
     both
     src/factor/rho.cpp

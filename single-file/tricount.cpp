@@ -10,6 +10,7 @@
 //     src/factor/ecm.cpp
 //     src/factor/ecm_avx512.cpp
 //     src/factor/factor.cpp
+//     src/factor/one_line.cpp
 //     src/factor/p_minus_1.cpp
 //     src/factor/primality.cpp
 //     src/factor/rho.cpp
@@ -416,14 +417,20 @@ namespace standard {
 }
 }  // namespace standard
 
-/// isqrt's first guess. On x86-64 the processor's square root, one instruction for the Newton
-/// steps' chain: n as a double is within 2^-53 of itself and its root correctly rounded.
-[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+/// sqrt(x) for x >= 0: on x86-64 the processor's, one instruction and correctly rounded; else
+/// standard::square_root's, within 2^-33 of itself.
+[[nodiscard]] inline double square_root(double x) noexcept {
 #if TRICOUNT_HAS_X86_64_ASM
-    return isqrt_estimate_by<x86_64::square_root>(n);
+    return x86_64::square_root(x);
 #else
-    return standard::isqrt_estimate(n);
+    return standard::square_root(x);
 #endif
+}
+
+/// isqrt's first guess. On x86-64 one instruction for the Newton steps' chain: n as a double is
+/// within 2^-53 of itself and its root correctly rounded.
+[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+    return isqrt_estimate_by<square_root>(n);
 }
 
 /// floor(sqrt(n)).
@@ -2373,6 +2380,15 @@ namespace tricount::detail {
 /// Brent's cycle detection: a prime factor p takes about 2 sqrt(p) steps.
 [[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
 
+/// Hart's one-line factoring takes n below this, and gives up after this many steps: a product
+/// of two primes of 17 bits takes 185 on average, of 11 and 23 bits 420, where rho is faster.
+inline constexpr std::uint64_t one_line_below = std::uint64_t{1} << 34U;
+inline constexpr std::uint64_t one_line_steps = 512;
+
+/// n odd and below one_line_below; returns a divisor d with 1 < d < n, or 0 when its steps find
+/// none. Hart's one-line factoring, which is quickest where n's two factors are near in size.
+[[nodiscard]] std::uint64_t one_line(std::uint64_t n) noexcept;
+
 /// How far p - 1 reaches: see p_minus_1_plan.
 enum class PMinus1Reach { small, medium, large };
 
@@ -3380,7 +3396,7 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
 // Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
 // primality test, a perfect-square check, then splitting what is left by trial
 // division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
-// elliptic curves and Pollard's rho.
+// elliptic curves, Hart's one-line factoring and Pollard's rho.
 // ---- src/factor/factor.hpp ----
 // Factorization of 64-bit numbers into primes: tricount::factorize() and what it takes apart.
 
@@ -3401,6 +3417,7 @@ struct FactorizeWork {
     unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1
     unsigned small_curves = 0;            // runs of the small curves, scalar or in the lanes
     unsigned large_curves = 0;
+    unsigned one_line = 0;  // runs of Hart's one-line factoring, which rho follows where it fails
     unsigned rho = 0;
 
     friend bool operator==(const FactorizeWork&, const FactorizeWork&) = default;
@@ -3565,8 +3582,10 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 }
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
-// Below 2^34 the factors are below 2^17, where rho needs a few hundred steps.
+// Below 2^34 the smaller factor is below 2^17, where rho needs a few hundred steps, and Hart's
+// one-line factoring fewer where the factors are near in size.
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
+static_assert(rho_below <= one_line_below);
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
 #if TRICOUNT_HAS_AVX512_IFMA
@@ -3633,8 +3652,8 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach, PM
 // cheap for factors of some size and costly beyond it, so they come in that order: trial
 // division on to 2^14 where the vector code makes it cheap, p - 1 at a small reach (cheaper
 // than a curve, and two in three products of three 21-bit primes fall to it), then at a large one,
-// the curves for the sizes the number allows, and rho where the factors are tiny or as the
-// last resort.
+// the curves for the sizes the number allows, and Hart's one-line factoring and rho where the
+// factors are tiny, rho as the last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) noexcept {
     const std::uint64_t x = piece.x;
     const auto rho = [&] {
@@ -3647,6 +3666,10 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
         return d;
     }
     if (x < rho_below) {
+        ++work.one_line;
+        if ((d = one_line(x)) != 0) {
+            return d;
+        }
         return rho();
     }
     PMinus1Stage1 stage1;
@@ -3815,6 +3838,70 @@ Factorization factorize(std::uint64_t x) noexcept {
 }
 
 }  // namespace tricount
+
+// ---- src/factor/one_line.cpp ----
+// Hart's one-line factoring, in Lehman's form, for small n whose two factors are near in size.
+//
+// W. B. Hart, "A one line factoring algorithm", J. Aust. Math. Soc. 92 (2012); R. S. Lehman,
+// "Factoring large integers", Math. Comp. 28 (1974). For k = 1, 2, ... it takes the least a with
+// a^2 >= 4 k n and asks whether a^2 - 4 k n is a square b^2; then (a - b)(a + b) = 4 k n, and
+// gcd(a + b, n) is a factor of n unless it is 1 or n. Where n = p q with q / p near u / v for
+// small u and v, k = u v makes 4 k n = (v q + u p)^2 - (v q - u p)^2, and the first square is the
+// least above 4 k n when v q - u p is small: then a + b = 2 v q. Lehman shows that k up to
+// n^(1/3) suffices where n has no factor below n^(1/3). The ks here are the multiples of
+// 315 = 3^2 5 7, whose many divisors make many such u v, and each a is moved up to the least
+// that Lehman's congruences modulo 2, 4 and 8 allow. The steps do not wait on each other, so
+// they overlap where rho's steps each wait on the last.
+
+namespace tricount::detail {
+
+namespace {
+
+constexpr std::uint64_t one_line_multiplier = 315;
+
+// 4 k n stays below 2^62 for every k the steps reach, so that a is below 2^31 + 8 and a^2
+// fits a word.
+static_assert(one_line_steps * one_line_multiplier * 4 <=
+              (std::uint64_t{1} << 62U) / one_line_below);
+
+// The least a' >= a with a'^2 - 4 k n a possible square, for odd n: a odd for even k; for odd k,
+// a = k + n modulo 4, and modulo 8 where 4 divides k + n.
+constexpr std::uint64_t lehman_residue(std::uint64_t a, std::uint64_t k, std::uint64_t n) noexcept {
+    if (k % 2 == 0) {
+        return a | 1U;
+    }
+    const std::uint64_t k_plus_n = k + n;
+    return a + ((k_plus_n - a) & (k_plus_n % 4 == 0 ? 7U : 3U));
+}
+
+}  // namespace
+
+std::uint64_t one_line(std::uint64_t n) noexcept {
+    const std::uint64_t four_n = 4 * n;
+    std::uint64_t four_k_n = 0;
+    for (std::uint64_t k = one_line_multiplier; k <= one_line_steps * one_line_multiplier;
+         k += one_line_multiplier) {
+        four_k_n += one_line_multiplier * four_n;
+        // ceil(sqrt(4 k n)), or one more where the portable square root errs. The steps take
+        // their roots without a branch: a mispredicted one would stall the steps that overlap.
+        auto a = static_cast<std::uint64_t>(square_root(static_cast<double>(four_k_n)) + 0.9999999);
+        a += a * a < four_k_n ? 1 : 0;
+        a = lehman_residue(a, k, n);
+        // Below 2^36, where a square's root comes out within far less than a half.
+        const std::uint64_t excess = a * a - four_k_n;
+        const auto b = static_cast<std::uint64_t>(square_root(static_cast<double>(excess)) + 0.5);
+        if (b * b != excess) {
+            continue;
+        }
+        // Where the square pairs n's factors with k's alone, the gcd is 1 or n: on to the next k.
+        if (const std::uint64_t d = gcd(a + b, n); d != 1 && d != n) {
+            return d;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tricount::detail
 
 // ---- src/factor/p_minus_1.cpp ----
 // Pollard's p - 1 method, with the pairing stage 2 that the elliptic curves use.

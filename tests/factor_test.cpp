@@ -81,51 +81,53 @@ struct Road {
 // The large reach of p - 1 goes on from the small one's stage 1 wherever both run on a piece.
 FactorizeWork work(unsigned primality_tests, unsigned extended_trial_scans,
                    std::array<unsigned, 3> p_minus_1, unsigned small_curves, unsigned large_curves,
-                   unsigned rho) {
+                   unsigned one_line, unsigned rho) {
     const unsigned resumed = p_minus_1[0] != 0 && p_minus_1[2] != 0 ? 1 : 0;
     return {primality_tests, extended_trial_scans, p_minus_1, resumed,
-            small_curves,    large_curves,         rho};
+            small_curves,    large_curves,         one_line,  rho};
 }
 
 const std::vector<Road> roads_by_kind = {
     // m, then each prime past 2^28 (every prime on the scalar road): Baillie-PSW; nothing else
-    {"a_prime_near_2_64", 18446744073709551557ULL, work(1, 0, {0, 0, 0}, 0, 0, 0),
-     work(1, 0, {0, 0, 0}, 0, 0, 0)},
-    // below 2^34 rho alone
-    {"two_primes_just_below_2_34", 17164620241ULL, work(1, 1, {0, 0, 0}, 0, 0, 1),
-     work(1, 0, {0, 0, 0}, 0, 0, 1)},
+    {"a_prime_near_2_64", 18446744073709551557ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
+     work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
+    // below 2^34 Hart's one-line factoring, then rho where it gives up: 122939 * 139619 would
+    // take it 636 steps
+    {"two_primes_just_below_2_34", 17164620241ULL, work(1, 1, {0, 0, 0}, 0, 0, 1, 1),
+     work(1, 0, {0, 0, 0}, 0, 0, 1, 1)},
     // from 2^34 to 2^50 p - 1 at the small reach, then the small curves
-    {"two_primes_just_above_2_34", 17197076137ULL, work(1, 1, {1, 0, 0}, 1, 0, 0),
-     work(1, 0, {1, 0, 0}, 1, 0, 0)},
-    {"two_primes_just_below_2_50", 1125898944081733ULL, work(2, 1, {1, 0, 0}, 1, 0, 0),
-     work(3, 0, {1, 0, 0}, 1, 0, 0)},
+    {"two_primes_just_above_2_34", 17197076137ULL, work(1, 1, {1, 0, 0}, 1, 0, 0, 0),
+     work(1, 0, {1, 0, 0}, 1, 0, 0, 0)},
+    {"two_primes_just_below_2_50", 1125898944081733ULL, work(2, 1, {1, 0, 0}, 1, 0, 0, 0),
+     work(3, 0, {1, 0, 0}, 1, 0, 0, 0)},
     // past 2^50 p - 1 at the small and the large reach (the medium one only for primes known to
     // go together), then the large curves
-    {"two_primes_just_above_2_50", 1125900155199553ULL, work(2, 1, {1, 0, 1}, 0, 1, 0),
-     work(3, 0, {1, 0, 1}, 0, 1, 0)},
-    {"two_primes_near_2_32", 18446743979220271189ULL, work(3, 1, {1, 0, 1}, 0, 1, 0),
-     work(3, 0, {1, 0, 1}, 0, 1, 0)},
+    {"two_primes_just_above_2_50", 1125900155199553ULL, work(2, 1, {1, 0, 1}, 0, 1, 0, 0),
+     work(3, 0, {1, 0, 1}, 0, 1, 0, 0)},
+    {"two_primes_near_2_32", 18446743979220271189ULL, work(3, 1, {1, 0, 1}, 0, 1, 0, 0),
+     work(3, 0, {1, 0, 1}, 0, 1, 0, 0)},
     // p - 1 splits off the 30-bit prime; the lanes' scan proves the other
     {"largest_prime_below_2_28_beside_a_30_bit_prime", 288231871068435779ULL,
-     work(2, 1, {1, 0, 0}, 0, 0, 0), work(3, 0, {1, 0, 0}, 0, 0, 0)},
+     work(2, 1, {1, 0, 0}, 0, 0, 0, 0), work(3, 0, {1, 0, 0}, 0, 0, 0, 0)},
     // 16411^2 is left whole, tested, and taken apart by its square root
     {"the_first_prime_past_2_14_squared_beside_a_15_bit_prime", 8833995529721ULL,
-     work(2, 1, {1, 0, 0}, 0, 0, 0), work(2, 0, {1, 0, 0}, 0, 0, 0)},
-    // the two that p - 1 finds together are parted by rho, below 2^34
-    {"two_primes_past_2_14_found_together", 1158698685242630251ULL, work(3, 1, {1, 0, 0}, 0, 0, 1),
-     work(3, 0, {1, 0, 0}, 0, 0, 1)},
+     work(2, 1, {1, 0, 0}, 0, 0, 0, 0), work(2, 0, {1, 0, 0}, 0, 0, 0, 0)},
+    // the two that p - 1 finds together are parted by Hart's one-line factoring, below 2^34
+    {"two_primes_past_2_14_found_together", 1158698685242630251ULL,
+     work(3, 1, {1, 0, 0}, 0, 0, 1, 0), work(3, 0, {1, 0, 0}, 0, 0, 1, 0)},
     // a square: its root tested once, the square itself never
-    {"a_prime_square_near_2_64", 18446744030759878681ULL, work(1, 0, {0, 0, 0}, 0, 0, 0),
-     work(1, 0, {0, 0, 0}, 0, 0, 0)},
+    {"a_prime_square_near_2_64", 18446744030759878681ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
+     work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // a fourth power of a prime below 2^20, which trial division proves: no test at all
-    {"a_fourth_power", 18429861372428076481ULL, work(0, 0, {0, 0, 0}, 0, 0, 0),
-     work(0, 0, {0, 0, 0}, 0, 0, 0)},
+    {"a_fourth_power", 18429861372428076481ULL, work(0, 0, {0, 0, 0}, 0, 0, 0, 0),
+     work(0, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // the large reach finds two together, the medium one parts them; no reach runs twice
-    {"three_primes_two_found_together", 2219099267423282681ULL, work(2, 1, {1, 1, 1}, 0, 0, 0),
-     work(5, 0, {1, 1, 1}, 0, 0, 0)},
-    // the lanes' scan takes 16369, and 16381^2 is a square; the scalar road needs p - 1 and rho
+    {"three_primes_two_found_together", 2219099267423282681ULL, work(2, 1, {1, 1, 1}, 0, 0, 0, 0),
+     work(5, 0, {1, 1, 1}, 0, 0, 0, 0)},
+    // the lanes' scan takes 16369, and 16381^2 is a square; the scalar road needs p - 1 and
+    // Hart's one-line factoring
     {"a_prime_of_the_scans_last_block_and_the_square_of_the_last", 4392410988409ULL,
-     work(2, 1, {0, 0, 0}, 0, 0, 0), work(2, 0, {1, 0, 0}, 0, 0, 1)},
+     work(2, 1, {0, 0, 0}, 0, 0, 0, 0), work(2, 0, {1, 0, 0}, 0, 0, 1, 0)},
 };
 
 class RoadsByKind : public ::testing::TestWithParam<Road> {};
@@ -144,6 +146,7 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
         EXPECT_EQ(done.p_minus_1_resumed, expected.p_minus_1_resumed) << roads::name(road);
         EXPECT_EQ(done.small_curves, expected.small_curves) << roads::name(road);
         EXPECT_EQ(done.large_curves, expected.large_curves) << roads::name(road);
+        EXPECT_EQ(done.one_line, expected.one_line) << roads::name(road);
         EXPECT_EQ(done.rho, expected.rho) << roads::name(road);
     }
 }

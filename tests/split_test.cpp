@@ -68,6 +68,69 @@ TEST(PollardBrent, AWalkThatClosesOnNItselfGivesWayToTheNext) {
     }
 }
 
+// Whatever it is given below 2^34, Hart's one-line factoring returns a proper divisor or 0:
+// products of two primes of every pair of sizes, of three, prime powers, its largest input, and
+// small numbers whose first square gives a + b a multiple of n itself (9, 15, 21, 35, 159).
+TEST(OneLine, FindsOnlyProperDivisors) {
+    std::mt19937_64 random(47);
+    std::vector<std::uint64_t> composites = {(std::uint64_t{1} << 34U) - 1,
+                                             1031ULL * 1031ULL,
+                                             1031ULL * 1031ULL * 1031ULL,
+                                             9,
+                                             15,
+                                             21,
+                                             35,
+                                             159,
+                                             3ULL * 5ULL * 7ULL};
+    for (unsigned low = 11; low <= 17; ++low) {
+        for (unsigned high = low; low + high <= 34; ++high) {
+            for (int i = 0; i < 20; ++i) {
+                composites.push_back(oracle::random_prime(random, low) *
+                                     oracle::random_prime(random, high));
+            }
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        composites.push_back(oracle::random_prime(random, 11) * oracle::random_prime(random, 11) *
+                             oracle::random_prime(random, 11));
+    }
+    std::size_t split = 0;
+    for (const std::uint64_t n : composites) {
+        ASSERT_LT(n, one_line_below);
+        const std::uint64_t d = one_line(n);
+        if (d != 0) {
+            expect_proper_divisor(d, n);
+            ++split;
+        }
+    }
+    EXPECT_GT(split, composites.size() / 2);
+}
+
+// For primes p < q with 315 (q - p)^2 < 4 p, 4 k n at k = 315^2 lies within a unit below
+// (315 (p + q))^2, which exceeds it by (315 (q - p))^2: the 315th step finds q at the latest,
+// whatever the steps before it do.
+TEST(OneLine, SplitsPrimesCloseTogetherByItsThreeHundredAndFifteenthStep) {
+    static_assert(one_line_steps >= 315);
+    std::mt19937_64 random(53);
+    int tried = 0;
+    for (unsigned bits = 11; bits <= 17; ++bits) {
+        for (int i = 0; i < 40; ++i) {
+            const std::uint64_t p = oracle::random_prime(random, bits);
+            std::uint64_t q = p + 2;
+            while (!oracle::is_prime_reference(q)) {
+                q += 2;
+            }
+            if (315 * (q - p) * (q - p) >= 4 * p) {
+                continue;
+            }
+            ++tried;
+            const std::uint64_t d = one_line(p * q);
+            EXPECT_TRUE(d == p || d == q) << p << " * " << q << ": " << d;
+        }
+    }
+    EXPECT_GT(tried, 50);
+}
+
 TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
     std::vector<std::uint64_t> composites = {18446743979220271189ULL, 18404023255395111361ULL,
                                              9223156534167466489ULL, 3825123056546413051ULL};

@@ -1,7 +1,7 @@
 // Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
 // primality test, a perfect-square check, then splitting what is left by trial
 // division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
-// elliptic curves and Pollard's rho.
+// elliptic curves, Hart's one-line factoring and Pollard's rho.
 #include "factor/factor.hpp"
 
 #include <bit>
@@ -55,8 +55,10 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 }
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
-// Below 2^34 the factors are below 2^17, where rho needs a few hundred steps.
+// Below 2^34 the smaller factor is below 2^17, where rho needs a few hundred steps, and Hart's
+// one-line factoring fewer where the factors are near in size.
 constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
+static_assert(rho_below <= one_line_below);
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
 #if TRICOUNT_HAS_AVX512_IFMA
@@ -123,8 +125,8 @@ std::uint64_t try_p_minus_1(Piece& piece, Piece& divisor, PMinus1Reach reach, PM
 // cheap for factors of some size and costly beyond it, so they come in that order: trial
 // division on to 2^14 where the vector code makes it cheap, p - 1 at a small reach (cheaper
 // than a curve, and two in three products of three 21-bit primes fall to it), then at a large one,
-// the curves for the sizes the number allows, and rho where the factors are tiny or as the
-// last resort.
+// the curves for the sizes the number allows, and Hart's one-line factoring and rho where the
+// factors are tiny, rho as the last resort.
 std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) noexcept {
     const std::uint64_t x = piece.x;
     const auto rho = [&] {
@@ -137,6 +139,10 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
         return d;
     }
     if (x < rho_below) {
+        ++work.one_line;
+        if ((d = one_line(x)) != 0) {
+            return d;
+        }
         return rho();
     }
     PMinus1Stage1 stage1;

@@ -24,6 +24,7 @@ struct FactorizeWork {
     unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1
     unsigned small_curves = 0;            // runs of the small curves, scalar or in the lanes
     unsigned large_curves = 0;
+    unsigned one_line = 0;  // runs of Hart's one-line factoring, which rho follows where it fails
     unsigned rho = 0;
 
     friend bool operator==(const FactorizeWork&, const FactorizeWork&) = default;

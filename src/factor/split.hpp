@@ -14,6 +14,15 @@ namespace tricount::detail {
 /// Brent's cycle detection: a prime factor p takes about 2 sqrt(p) steps.
 [[nodiscard]] std::uint64_t pollard_brent(std::uint64_t n) noexcept;
 
+/// Hart's one-line factoring takes n below this, and gives up after this many steps: a product
+/// of two primes of 17 bits takes 185 on average, of 11 and 23 bits 420, where rho is faster.
+inline constexpr std::uint64_t one_line_below = std::uint64_t{1} << 34U;
+inline constexpr std::uint64_t one_line_steps = 512;
+
+/// n odd and below one_line_below; returns a divisor d with 1 < d < n, or 0 when its steps find
+/// none. Hart's one-line factoring, which is quickest where n's two factors are near in size.
+[[nodiscard]] std::uint64_t one_line(std::uint64_t n) noexcept;
+
 /// How far p - 1 reaches: see p_minus_1_plan.
 enum class PMinus1Reach { small, medium, large };
 

@@ -151,14 +151,20 @@ namespace standard {
 }
 }  // namespace standard
 
-/// isqrt's first guess. On x86-64 the processor's square root, one instruction for the Newton
-/// steps' chain: n as a double is within 2^-53 of itself and its root correctly rounded.
-[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+/// sqrt(x) for x >= 0: on x86-64 the processor's, one instruction and correctly rounded; else
+/// standard::square_root's, within 2^-33 of itself.
+[[nodiscard]] inline double square_root(double x) noexcept {
 #if TRICOUNT_HAS_X86_64_ASM
-    return isqrt_estimate_by<x86_64::square_root>(n);
+    return x86_64::square_root(x);
 #else
-    return standard::isqrt_estimate(n);
+    return standard::square_root(x);
 #endif
+}
+
+/// isqrt's first guess. On x86-64 one instruction for the Newton steps' chain: n as a double is
+/// within 2^-53 of itself and its root correctly rounded.
+[[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
+    return isqrt_estimate_by<square_root>(n);
 }
 
 /// floor(sqrt(n)).
