@@ -3887,9 +3887,11 @@ std::uint64_t one_line(std::uint64_t n) noexcept {
         auto a = static_cast<std::uint64_t>(square_root(static_cast<double>(four_k_n)) + 0.9999999);
         a += a * a < four_k_n ? 1 : 0;
         a = lehman_residue(a, k, n);
-        // Below 2^36, where a square's root comes out within far less than a half.
+        // Below 2^36; a square's root comes out within far less than a unit of itself, and the
+        // truncation a unit short at most.
         const std::uint64_t excess = a * a - four_k_n;
-        const auto b = static_cast<std::uint64_t>(square_root(static_cast<double>(excess)) + 0.5);
+        auto b = static_cast<std::uint64_t>(square_root(static_cast<double>(excess)));
+        b += (b + 1) * (b + 1) <= excess ? 1 : 0;
         if (b * b != excess) {
             continue;
         }
