@@ -3411,7 +3411,7 @@ struct FactorizationBuilder {
 /// How often each method ran in one factorization, for the tests that bound the work: a
 /// longer road to the same factors passes every test of the factors alone.
 struct FactorizeWork {
-    unsigned primality_tests = 0;         // Baillie-PSW, on m (beside trial division) or on a piece
+    unsigned primality_tests = 0;  // the primality test, on m (beside trial division) or a piece
     unsigned extended_trial_scans = 0;    // trial division past 2^10 in the vector lanes
     std::array<unsigned, 3> p_minus_1{};  // runs of each reach, small, medium, large
     unsigned p_minus_1_resumed = 0;       // runs of the large reach from the small one's stage 1

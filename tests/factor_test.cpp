@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::har
 // factors passes every test of the factors alone. Each number is built to take it (safe primes,
 // which no reach of p - 1 finds, or primes whose p - 1 is smooth), and the counts follow from
 // the ladder's design: which methods a size of piece gets, and that trial division to 2^14 in
-// the lanes proves pieces below 2^28 prime, where the scalar road runs Baillie-PSW.
+// the lanes proves pieces below 2^28 prime, where the scalar road runs the primality test.
 struct Road {
     std::string shows;
     std::uint64_t m;
@@ -88,7 +88,7 @@ FactorizeWork work(unsigned primality_tests, unsigned extended_trial_scans,
 }
 
 const std::vector<Road> roads_by_kind = {
-    // m, then each prime past 2^28 (every prime on the scalar road): Baillie-PSW; nothing else
+    // m, then each prime past 2^28 (every prime on the scalar road): the primality test alone
     {"a_prime_near_2_64", 18446744073709551557ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
      work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // below 2^34 Hart's one-line factoring, then rho where it gives up: 122939 * 139619 would
