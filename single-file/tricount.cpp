@@ -648,12 +648,24 @@ public:
     /// The i-th prime from the least, for i < size().
     [[nodiscard]] const PrimePower& operator[](std::size_t i) const noexcept { return powers_[i]; }
 
-    friend bool operator==(const Factorization&, const Factorization&) = default;
+    friend bool operator==(const Factorization& a, const Factorization& b) noexcept {
+        if (a.size_ != b.size_) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size_; ++i) {
+            if (a.powers_[i] != b.powers_[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     friend struct detail::FactorizationBuilder;
 
-    std::array<PrimePower, max_primes> powers_{};
+    // Only the first size_ are ever written or read. Zeroing the rest would cost a small
+    // factorization a tenth of its time.
+    std::array<PrimePower, max_primes> powers_;
     std::size_t size_ = 0;
 };
 
@@ -800,7 +812,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     }
     // The idempotent of the prime power P of 2m is c (c^-1 mod P), c = 2m / P. It is below
     // c P = 2m, and each one is worked out in 64 bits.
-    std::array<u128, max_moduli> idempotents{};
+    std::array<u128, max_moduli> idempotents;  // not zeroed: only the first k are read
     std::size_t k = 0;
 
     // P = 2^(a+1), with a the twos of m (a <= 63) and c the odd part of m.

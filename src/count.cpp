@@ -146,7 +146,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     }
     // The idempotent of the prime power P of 2m is c (c^-1 mod P), c = 2m / P. It is below
     // c P = 2m, and each one is worked out in 64 bits.
-    std::array<u128, max_moduli> idempotents{};
+    std::array<u128, max_moduli> idempotents;  // not zeroed: only the first k are read
     std::size_t k = 0;
 
     // P = 2^(a+1), with a the twos of m (a <= 63) and c the odd part of m.

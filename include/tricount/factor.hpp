@@ -37,12 +37,24 @@ public:
     /// The i-th prime from the least, for i < size().
     [[nodiscard]] const PrimePower& operator[](std::size_t i) const noexcept { return powers_[i]; }
 
-    friend bool operator==(const Factorization&, const Factorization&) = default;
+    friend bool operator==(const Factorization& a, const Factorization& b) noexcept {
+        if (a.size_ != b.size_) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size_; ++i) {
+            if (a.powers_[i] != b.powers_[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     friend struct detail::FactorizationBuilder;
 
-    std::array<PrimePower, max_primes> powers_{};
+    // Only the first size_ are ever written or read. Zeroing the rest would cost a small
+    // factorization a tenth of its time.
+    std::array<PrimePower, max_primes> powers_;
     std::size_t size_ = 0;
 };
 
