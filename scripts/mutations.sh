@@ -102,6 +102,18 @@ faults=(
     'i != pseudoprime_buckets[bucket + 1]; ++i) {'
     'i + 1 < pseudoprime_buckets[bucket + 1]; ++i) {'
 
+    "the doubled square drops the carry into its high word"
+    both
+    src/number/montgomery.hpp
+    'const std::uint64_t high = (high_word(t) << bit) | ((low_word(t) >> 63U) & bit);'
+    'const std::uint64_t high = high_word(t) << bit;'
+
+    "the base-2 ladder from the top takes a bit too many at its head"
+    both
+    src/factor/primality.cpp
+    'const auto fits = static_cast<unsigned>(std::bit_width(room + 1)) - 1;'
+    'const auto fits = static_cast<unsigned>(std::bit_width(room + 1));'
+
     "the Lucas ladder's odd step subtracts 2 where it wants P'"
     both
     src/factor/primality.cpp

@@ -1567,6 +1567,29 @@ public:
         return sub_mod(a, b, Lazy ? 2 * n_ : n_);
     }
 
+    /// Modulus below this for square_doubled_if: 8 n^2 <= n 2^64 in the lazy variant, 2 n^2 <=
+    /// n 2^64 in the full one, so that a doubled square still reduces in one step.
+    static constexpr std::uint64_t doubling_limit = std::uint64_t{1} << (Lazy ? 61U : 63U);
+
+    /// a^2 2^bit in Montgomery form, bit 0 or 1, for n below doubling_limit. The doubling costs
+    /// the chain of products nothing: the reduction's factor is lo 2^bit n^-1 = lo (n^-1 2^bit)
+    /// mod 2^64, and the shifted high word is wanted only at the end.
+    [[nodiscard]] constexpr std::uint64_t square_doubled_if(std::uint64_t a,
+                                                            unsigned bit) const noexcept {
+        const u128 t = wide_product(a, a);
+        const std::uint64_t high = (high_word(t) << bit) | ((low_word(t) >> 63U) & bit);
+        return reduce_by(low_word(t) * (n_inverse_ << bit), high);
+    }
+
+    /// 2^e in Montgomery form, 2^(64 + e) mod n, for n 2^e <= 2^64: one reduction of one^2 2^e,
+    /// which that bound keeps below n 2^64, in place of squarings from 2.
+    [[nodiscard]] constexpr std::uint64_t power_of_two(unsigned e) const noexcept {
+        const u128 t = wide_product(one_, one_);
+        const std::uint64_t high =
+            e == 0 ? high_word(t) : (high_word(t) << e) | (low_word(t) >> (64U - e));
+        return reduce(low_word(t) << e, high);
+    }
+
     /// a / 2 mod n, a residue as the variant keeps them. Halving commutes with the form, as n
     /// is odd; for odd a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit, and
     /// stays below n for a below n, below 2n for a below 2n.
@@ -1594,7 +1617,11 @@ private:
     // or an unconditional one into (0, 2n).
     [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
                                                  std::uint64_t hi) const noexcept {
-        const std::uint64_t q = lo * n_inverse_;
+        return reduce_by(lo * n_inverse_, hi);
+    }
+    // The reduction given its factor q = lo n^-1 mod 2^64.
+    [[nodiscard]] constexpr std::uint64_t reduce_by(std::uint64_t q,
+                                                    std::uint64_t hi) const noexcept {
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
         if constexpr (Lazy) {
             return hi - qn_hi + n_;
@@ -4665,6 +4692,24 @@ namespace tricount::detail {
 
 namespace {
 
+// The strong test's verdict on x = 2^d in form, n - 1 = d 2^s with s = twos: whether 2^d is 1,
+// or one of 2^d, 2^(2d), ..., 2^(2^(s-1) d) is -1.
+template <typename Arithmetic>
+bool strong_verdict(const Arithmetic& mod, std::uint64_t x, unsigned twos,
+                    std::uint64_t minus_one) noexcept {
+    x = mod.canonical(x);
+    if (x == mod.one() || x == minus_one) {
+        return true;
+    }
+    for (unsigned i = 1; i < twos; ++i) {
+        x = mod.canonical(mod.square(x));
+        if (x == minus_one) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The strong test to base 2: 2^d, n - 1 = d 2^s with d odd, as the product of 2^(2^i) over
 // the bits i of d, one bit a step from the lowest; then the verdict looks at 2^d, 2^(2d), ...,
 // 2^(2^(s-1) d). The squarings wait only on each other and the products on each other, and
@@ -4682,26 +4727,19 @@ public:
           power_(mod.add(mod.one(), mod.one())),
           x_(mod.one()) {}
 
-    [[nodiscard]] std::uint64_t exponent() const noexcept { return odd_part_; }
+    /// One step for each bit of d; the first of them is for bit steps() - 1.
+    [[nodiscard]] unsigned steps() const noexcept {
+        return static_cast<unsigned>(std::bit_width(odd_part_));
+    }
 
-    TRICOUNT_ALWAYS_INLINE void step() noexcept {
+    TRICOUNT_ALWAYS_INLINE void step(unsigned /*bit*/) noexcept {
         x_ = mod_.mul(x_, select(mask((bits_left_ & 1U) != 0), power_, mod_.one()));
         power_ = mod_.square(power_);
         bits_left_ >>= 1U;
     }
 
     [[nodiscard]] bool verdict() const noexcept {
-        std::uint64_t x = mod_.canonical(x_);
-        if (x == mod_.one() || x == minus_one_) {
-            return true;
-        }
-        for (unsigned i = 1; i < twos_; ++i) {
-            x = mod_.canonical(mod_.square(x));
-            if (x == minus_one_) {
-                return true;
-            }
-        }
-        return false;
+        return strong_verdict(mod_, x_, twos_, minus_one_);
     }
 
 private:
@@ -4712,6 +4750,46 @@ private:
     std::uint64_t minus_one_;
     std::uint64_t power_;  // 2^(2^i) for the next bit i
     std::uint64_t x_;
+};
+
+// The strong test to base 2 from the top bit of d down, for n below the arithmetic's
+// doubling_limit: x -> x^2 2^bit, one product a bit, as the doubling rides on the reduction.
+// The top bits go at once: 2^e in form is one reduction for any e with n 2^e <= 2^64.
+template <typename Arithmetic>
+class StrongBase2FromTop {
+public:
+    StrongBase2FromTop(const Arithmetic& mod, std::uint64_t n) noexcept
+        : mod_(mod),
+          twos_(static_cast<unsigned>(std::countr_zero(n - 1))),
+          odd_part_((n - 1) >> twos_),
+          minus_one_(n - mod.one()) {
+        // The first bits of d make an e below 2^head <= room + 1, so n 2^e <= 2^64.
+        const auto room = static_cast<unsigned>(64 - std::bit_width(n));
+        const auto width = static_cast<unsigned>(std::bit_width(odd_part_));
+        const auto fits = static_cast<unsigned>(std::bit_width(room + 1)) - 1;
+        const unsigned head = width < fits ? width : fits;
+        steps_ = width - head;
+        x_ = mod.power_of_two(static_cast<unsigned>(odd_part_ >> steps_));
+    }
+
+    /// How many steps the bits below the head take; the first of them is for bit steps() - 1.
+    [[nodiscard]] unsigned steps() const noexcept { return steps_; }
+
+    TRICOUNT_ALWAYS_INLINE void step(unsigned bit) noexcept {
+        x_ = mod_.square_doubled_if(x_, static_cast<unsigned>(odd_part_ >> bit) & 1U);
+    }
+
+    [[nodiscard]] bool verdict() const noexcept {
+        return strong_verdict(mod_, x_, twos_, minus_one_);
+    }
+
+private:
+    const Arithmetic& mod_;
+    unsigned twos_;
+    std::uint64_t odd_part_;
+    std::uint64_t minus_one_;
+    unsigned steps_;
+    std::uint64_t x_;  // 2^(the bits of d stepped through so far)
 };
 
 constexpr TrialDivisor wieferich_1093 = TrialDivisor::of(1093);
@@ -4890,6 +4968,11 @@ private:
     std::uint64_t even_;  // W_(2k+2 bit) of the last step
 };
 
+// The base-2 ladder for an arithmetic: from the top, where there is room for the doubling.
+template <typename Arithmetic>
+using StrongBase2For = std::conditional_t<std::is_same_v<Arithmetic, LazyMontgomery>,
+                                          StrongBase2FromTop<Arithmetic>, StrongBase2<Arithmetic>>;
+
 // Below 2^32 the strong test to base 2 errs only on its pseudoprimes there, which are
 // listed: a number is looked for among the few that share its top bits.
 constexpr std::uint64_t listed_below = std::uint64_t{1} << 32U;
@@ -4921,9 +5004,9 @@ TRICOUNT_ALWAYS_INLINE inline bool divisor_beside(std::uint64_t n, std::size_t& 
 // The base-2 ladder alone, with the trial divisors beside it as below.
 bool climbed_alone_below_2_32(std::uint64_t n, std::size_t& next) noexcept {
     const LazyMontgomery mod(n, LazyMontgomery::without_to_form);
-    StrongBase2 base2(mod, n);
-    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
-        base2.step();
+    StrongBase2FromTop base2(mod, n);
+    for (unsigned bit = base2.steps(); bit-- != 0;) {
+        base2.step(bit);
         if (divisor_beside(n, next)) {
             return false;
         }
@@ -4937,8 +5020,9 @@ bool climbed_alone_below_2_32(std::uint64_t n, std::size_t& next) noexcept {
 // a square is refused by the Jacobi symbols before either climbs. After each step the trial
 // divisor trial_divisors[next] is tried in that idle time, where next is not past them, and a
 // divisor stops the climb and fails the test, next then at it. The ladders need no to_form(),
-// and below 2^62 climb in the lazy arithmetic, which spares each product its conditional
-// subtraction (the verdicts compare canonical residues).
+// and below 2^61 climb in the lazy arithmetic, which spares each product its conditional
+// subtraction (the verdicts compare canonical residues) and leaves room for the base-2
+// ladder's doubling in its reductions: one product a bit there, not two.
 bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
     if (n < listed_below) {
         return climbed_alone_below_2_32(n, next);
@@ -4959,18 +5043,21 @@ bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
             return false;
         }
         StrongLucas lucas(mod, n, q_inverse);
-        StrongBase2 base2(mod, n);
-        for (int bit = 63 - std::countl_zero(base2.exponent() | lucas.exponent()); bit >= 0;
-             --bit) {
-            base2.step();
-            lucas.step(static_cast<unsigned>(bit));
+        StrongBase2For<std::remove_cvref_t<decltype(mod)>> base2(mod, n);
+        const unsigned lucas_steps = static_cast<unsigned>(std::bit_width(lucas.exponent()));
+        for (unsigned bit = lucas_steps > base2.steps() ? lucas_steps : base2.steps();
+             bit-- != 0;) {
+            if (bit < base2.steps()) {
+                base2.step(bit);
+            }
+            lucas.step(bit);
             if (divisor_beside(n, next)) {
                 return false;
             }
         }
         return base2.verdict() && lucas.verdict();
     };
-    return n < LazyMontgomery::lazy_limit
+    return n < LazyMontgomery::doubling_limit
                ? climb(LazyMontgomery(n, LazyMontgomery::without_to_form))
                : climb(Montgomery(n, Montgomery::without_to_form));
 }
@@ -4980,8 +5067,8 @@ bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
     const Montgomery mod(n, Montgomery::without_to_form);
     StrongBase2 base2(mod, n);
-    for (int bit = 63 - std::countl_zero(base2.exponent()); bit >= 0; --bit) {
-        base2.step();
+    for (unsigned bit = base2.steps(); bit-- != 0;) {
+        base2.step(bit);
     }
     return base2.verdict();
 }

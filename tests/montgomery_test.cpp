@@ -90,6 +90,47 @@ TEST(LazyMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe62) {
     }
 }
 
+// The doubled square and the power of two, up to the bounds they are promised for: every
+// n below the doubling limit, operands anywhere the variant keeps them (the lazy one's up to
+// 2n - 1), and 2^e for each e with n 2^e <= 2^64.
+template <typename Arithmetic>
+void expect_doubled_squares_and_powers_of_two_match(std::uint64_t n, bool lazy) {
+    std::mt19937_64 random(n);
+    const Arithmetic mod(n);
+    const std::uint64_t bound = lazy ? 2 * n : n;
+    for (int i = 0; i < 300; ++i) {
+        const std::uint64_t extremes[] = {0, 1, bound - 1, n - 1};
+        const std::uint64_t a = i < 8 ? extremes[i % 4] : random() % bound;
+        for (unsigned bit = 0; bit < 2; ++bit) {
+            const std::uint64_t x = mod.square_doubled_if(a, bit);
+            ASSERT_LT(x, bound) << n << ' ' << a;
+            const std::uint64_t plain = mod.from_form(a);
+            ASSERT_EQ(mod.from_form(x),
+                      oracle::mulmod(oracle::mulmod(plain, plain, n), 1U << bit, n))
+                << n << ' ' << a << ' ' << bit;
+        }
+    }
+    for (unsigned e = 0; e < 64 && (oracle::u128{n} << e) <= oracle::u128{1} << 64U; ++e) {
+        const std::uint64_t x = mod.power_of_two(e);
+        ASSERT_LT(x, bound) << n << ' ' << e;
+        ASSERT_EQ(mod.from_form(x), oracle::powmod(2, e, n)) << n << ' ' << e;
+    }
+}
+
+TEST(Montgomery, DoubledSquaresAndPowersOfTwoMatchPlainRemainders) {
+    std::vector<std::uint64_t> moduli = odd_moduli();
+    moduli.insert(moduli.end(), {(1ULL << 61U) - 1, (1ULL << 61U) + 1, (1ULL << 63U) - 1,
+                                 (1ULL << 63U) - 25, (1ULL << 32U) - 5, (1ULL << 32U) + 15});
+    for (const std::uint64_t n : moduli) {
+        if (n < Montgomery::doubling_limit) {
+            expect_doubled_squares_and_powers_of_two_match<Montgomery>(n, false);
+        }
+        if (n < LazyMontgomery::doubling_limit) {
+            expect_doubled_squares_and_powers_of_two_match<LazyMontgomery>(n, true);
+        }
+    }
+}
+
 #if TRICOUNT_HAS_AVX512_IFMA
 using LaneValues = std::array<std::uint64_t, 8>;
 

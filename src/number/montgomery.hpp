@@ -120,6 +120,29 @@ public:
         return sub_mod(a, b, Lazy ? 2 * n_ : n_);
     }
 
+    /// Modulus below this for square_doubled_if: 8 n^2 <= n 2^64 in the lazy variant, 2 n^2 <=
+    /// n 2^64 in the full one, so that a doubled square still reduces in one step.
+    static constexpr std::uint64_t doubling_limit = std::uint64_t{1} << (Lazy ? 61U : 63U);
+
+    /// a^2 2^bit in Montgomery form, bit 0 or 1, for n below doubling_limit. The doubling costs
+    /// the chain of products nothing: the reduction's factor is lo 2^bit n^-1 = lo (n^-1 2^bit)
+    /// mod 2^64, and the shifted high word is wanted only at the end.
+    [[nodiscard]] constexpr std::uint64_t square_doubled_if(std::uint64_t a,
+                                                            unsigned bit) const noexcept {
+        const u128 t = wide_product(a, a);
+        const std::uint64_t high = (high_word(t) << bit) | ((low_word(t) >> 63U) & bit);
+        return reduce_by(low_word(t) * (n_inverse_ << bit), high);
+    }
+
+    /// 2^e in Montgomery form, 2^(64 + e) mod n, for n 2^e <= 2^64: one reduction of one^2 2^e,
+    /// which that bound keeps below n 2^64, in place of squarings from 2.
+    [[nodiscard]] constexpr std::uint64_t power_of_two(unsigned e) const noexcept {
+        const u128 t = wide_product(one_, one_);
+        const std::uint64_t high =
+            e == 0 ? high_word(t) : (high_word(t) << e) | (low_word(t) >> (64U - e));
+        return reduce(low_word(t) << e, high);
+    }
+
     /// a / 2 mod n, a residue as the variant keeps them. Halving commutes with the form, as n
     /// is odd; for odd a, (a + n) / 2 = floor(a / 2) + floor(n / 2) + 1 needs no 65th bit, and
     /// stays below n for a below n, below 2n for a below 2n.
@@ -147,7 +170,11 @@ private:
     // or an unconditional one into (0, 2n).
     [[nodiscard]] constexpr std::uint64_t reduce(std::uint64_t lo,
                                                  std::uint64_t hi) const noexcept {
-        const std::uint64_t q = lo * n_inverse_;
+        return reduce_by(lo * n_inverse_, hi);
+    }
+    // The reduction given its factor q = lo n^-1 mod 2^64.
+    [[nodiscard]] constexpr std::uint64_t reduce_by(std::uint64_t q,
+                                                    std::uint64_t hi) const noexcept {
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
         if constexpr (Lazy) {
             return hi - qn_hi + n_;
