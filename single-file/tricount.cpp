@@ -402,12 +402,21 @@ namespace standard {
 /// The largest root of a 64-bit number, whose square still fits 64 bits.
 inline constexpr std::uint64_t max_root = 0xFFFFFFFFU;
 
+/// n as a double, within 2^-52 of itself. x86-64 before AVX-512 converts only signed numbers,
+/// and n as it stands would take a branch on its top bit, as good as random for large squares;
+/// its halves convert as they are.
+[[nodiscard]] constexpr double to_double(std::uint64_t n) noexcept {
+    return static_cast<double>(n >> 1U) * 2.0 + static_cast<double>(n & 1U);
+}
+
 /// floor(sqrt(n)) or a neighbour of it, at most max_root: the first guess of isqrt, from a
 /// square root of n as a double within 2^-33 of itself, which below 2^32 is off by less than
 /// a half, so that its integer part is off by a unit at most.
 template <auto root_of>
 [[nodiscard]] std::uint64_t isqrt_estimate_by(std::uint64_t n) noexcept {
-    const auto estimate = static_cast<std::uint64_t>(root_of(static_cast<double>(n)));
+    // The root is at most 2^32 and a hair: as a signed number, its conversion needs no branch.
+    const auto estimate =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(root_of(to_double(n))));
     return estimate < max_root ? estimate : max_root;
 }
 
@@ -428,7 +437,7 @@ namespace standard {
 }
 
 /// isqrt's first guess. On x86-64 one instruction for the Newton steps' chain: n as a double is
-/// within 2^-53 of itself and its root correctly rounded.
+/// within 2^-52 of itself and its root correctly rounded.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
     return isqrt_estimate_by<square_root>(n);
 }
@@ -475,12 +484,17 @@ namespace standard {
 /// The inverse of an odd a modulo 2^bits, 1 <= bits <= 64, in [0, 2^bits).
 [[nodiscard]] constexpr std::uint64_t inverse_mod_power_of_2(std::uint64_t a,
                                                              unsigned bits) noexcept {
-    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
-    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96. A chain of products, so
-    // no more steps than the bits asked for.
-    std::uint64_t x = a;
-    for (unsigned correct = 3; correct < bits; correct *= 2) {
-        x *= 2 - a * x;
+    // x = 3a xor 2 is right to 5 bits (a x = 1 mod 32 for odd a). With y = 1 - a x, a
+    // multiple of 2^5, a x (1 + y) = 1 - y^2: each factor 1 + y^(2^k) doubles the correct bits,
+    // 5, 10, 20, 40, 80, as a Newton step would, but the squarings of y go beside the products
+    // of x, which wait only on them: 19 cycles' chain for 64 bits, where Newton's 5 steps
+    // x <- x (2 - a x) take 35 (J.-G. Dumas, "On Newton-Raphson iteration for multiplicative
+    // inverses modulo prime powers", IEEE Trans. Comput. 63 (2014)).
+    std::uint64_t x = (3 * a) ^ 2U;
+    std::uint64_t y = 1 - a * x;
+    for (unsigned correct = 5; correct < bits; correct *= 2) {
+        x *= 1 + y;
+        y *= y;
     }
     return bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
 }
@@ -810,6 +824,16 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     if (m == 0 || n == 0) {
         return 0;
     }
+    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
+    // Worked out first, so that the division, slow on many processors, goes on beside the
+    // factoring rather than after it.
+    std::uint64_t blocks = 0;
+    std::uint64_t tail = n;
+    if (m < std::uint64_t{1} << 63U) {
+        blocks = n / (2 * m);
+        tail = n % (2 * m);
+    }
+
     // The idempotent of the prime power P of 2m is c (c^-1 mod P), c = 2m / P. It is below
     // c P = 2m, and each one is worked out in 64 bits.
     std::array<u128, max_moduli> idempotents;  // not zeroed: only the first k are read
@@ -849,13 +873,6 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
         idempotents[k++] = others <= 1 ? u128{1} - others : modulus + 1 - others;
     }
 
-    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
-    std::uint64_t blocks = 0;
-    std::uint64_t tail = n;
-    if (m < std::uint64_t{1} << 63U) {
-        blocks = n / (2 * m);
-        tail = n % (2 * m);
-    }
     return (blocks << k) + residues_up_to({idempotents.data(), k}, modulus, tail);
 }
 
@@ -3486,10 +3503,13 @@ struct SievedVerdict {
     bool probable_prime;
 };
 
-/// passes_primality_test(n), with the trial divisors from first_beside_baillie_psw on tried in
-/// the time its ladders leave the multiplier idle; it stops at the first step that finds one.
-/// n free of the trial divisors before them and above trial_limit^2.
-[[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n) noexcept;
+/// Whether n is prime, exact for any odd n above trial_limit^2, with the trial divisors from
+/// trial_divisors[first] on tried in the time the test's ladders leave the multiplier idle; it
+/// stops at the first step that finds one. n free of the trial divisors before first:
+/// first_beside_baillie_psw where factorize() has divided out the primes up to 67, 0 for a
+/// square's root, whose primes up to 67 this tries beside the ladder.
+[[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n,
+                                                            std::size_t first) noexcept;
 
 /// The two halves of Baillie-PSW, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
@@ -3754,11 +3774,15 @@ void divide_out(std::uint64_t& m, unsigned power, Factorization& result, std::si
             return;
         }
         const std::size_t block_end = last - first < trial_block ? last : first + trial_block;
+        // Most blocks hold no divisor of m: the block's tests are gathered into one mask, and
+        // only its set bits branch. Dividing out one prime leaves the others' divisibility.
+        unsigned found = 0;
         for (std::size_t i = first; i != block_end; ++i) {
-            const TrialDivisor& d = trial_divisors[i];
-            if (!d.divides(m)) {
-                continue;
-            }
+            found |= static_cast<unsigned>(trial_divisors[i].divides(m)) << (i - first);
+        }
+        for (; found != 0; found &= found - 1) {
+            const TrialDivisor& d =
+                trial_divisors[first + static_cast<unsigned>(std::countr_zero(found))];
             unsigned exponent = 0;
             do {
                 m = d.quotient(m);
@@ -3834,23 +3858,34 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         FactorizationBuilder::multiply(result, 2, twos);
         m >>= twos;
     }
-    // The primes up to 67 first; the rest of them are tried in the time the primality test's
-    // ladders leave the multiplier idle, so that a number free of them (every hard one, and
-    // three in five of all) has its trial division for nothing.
-    divide_out(m, 1, result, 0, first_beside_baillie_psw);
     // A square's root, below 2^32, has its primes, each twice. Taking it first spares a square
-    // the test of m, which refuses it only at Selfridge's search, and its root two tests where
-    // one serves.
+    // the test of m, which refuses it only at Selfridge's search, its root two tests where one
+    // serves, and the trial division of m: the root's primes up to 67 go beside its test too.
     unsigned power = 1;
-    for (std::uint64_t root = 0;
-         m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
-        m = root;
+    const auto take_roots = [&m, &power] {
+        for (std::uint64_t root = 0;
+             m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
+            m = root;
+        }
+    };
+    take_roots();
+    std::size_t next = 0;
+    if (power == 1) {
+        // The primes up to 67 first; the rest of them are tried in the time the primality
+        // test's ladders leave the multiplier idle, so that a number free of them (every hard
+        // one, and three in five of all) has its trial division for nothing. What they leave
+        // may be a square.
+        const std::uint64_t before = m;
+        divide_out(m, 1, result, 0, first_beside_baillie_psw);
+        next = first_beside_baillie_psw;
+        if (m != before) {
+            take_roots();
+        }
     }
-    std::size_t next = first_beside_baillie_psw;
     bool composite = false;
     if (m >= trial_proves_prime_below) {
         ++work.primality_tests;
-        const SievedVerdict verdict = primality_beside_trial_division(m);
+        const SievedVerdict verdict = primality_beside_trial_division(m, next);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
                 FactorizationBuilder::multiply(result, m, power);
@@ -5090,10 +5125,10 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     return lucas.verdict();
 }
 
-SievedVerdict primality_beside_trial_division(std::uint64_t n) noexcept {
+SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
     // step cost a prime more than they spare the composites they stop early.
-    std::size_t next = first_beside_baillie_psw;
+    std::size_t next = first;
     // The test is exact whatever n's small primes: a prime has none of them to find. Of a
     // composite, the divisors a small n's ladders left, or all of them when Selfridge's search
     // refused n.

@@ -192,41 +192,67 @@ TEST(PrimalityTest, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
     }
 }
 
-// Beside trial division: it stops no later than the first trial divisor of n, and only at
-// the end gives the test's verdict. Half the numbers are built with a trial divisor in them,
-// at every position from the first tried to the last, and with a prime or composite
-// cofactor; the rest are drawn free of the primes up to 67, of every size above 2^20.
+// Beside trial division: it stops no later than the first trial divisor of n from the first
+// it tries, and only at the end gives the test's verdict. From the primes past 67, as for a
+// number those up to 67 have left: half the numbers are built with a trial divisor in them, at
+// every position from the first tried to the last, and with a prime or composite cofactor;
+// the rest are drawn free of the primes up to 67, of every size above 2^20. From the first
+// prime, as for a square's root: any odd number above 2^20, half of them below 2^32 where the
+// roots are, and half built with one of the primes up to 67 in them.
 TEST(PrimalityTest, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
     std::mt19937_64 random(71);
-    std::vector<std::uint64_t> candidates = {
-        18446744073709551557ULL, 1021ULL * 4294967291ULL, 71ULL * 71 * 71 * 71,
-        1021ULL * 1031,          3825123056546413051ULL,  4294967291ULL * 4294967279ULL};
-    while (candidates.size() < 20'000) {
-        const std::uint64_t size = random() >> static_cast<unsigned>(candidates.size() % 44);
+    std::vector<std::uint64_t> past_67 = {18446744073709551557ULL, 1021ULL * 4294967291ULL,
+                                          71ULL * 71 * 71 * 71,    1021ULL * 1031,
+                                          3825123056546413051ULL,  4294967291ULL * 4294967279ULL};
+    while (past_67.size() < 20'000) {
+        const std::uint64_t size = random() >> static_cast<unsigned>(past_67.size() % 44);
         std::uint64_t n = size | 1U;
-        if (candidates.size() % 2 == 0) {
+        if (past_67.size() % 2 == 0) {
             const auto place = static_cast<std::size_t>(
                 random() % (trial_divisors.size() - first_beside_baillie_psw));
             const std::uint64_t divisor = trial_divisors[first_beside_baillie_psw + place].prime;
             n = (size / divisor | 1U) * divisor;
         }
         if (n > trial_limit * trial_limit && free_of_primes_up_to_67(n)) {
-            candidates.push_back(n);
+            past_67.push_back(n);
         }
     }
-    for (const std::uint64_t n : candidates) {
-        std::size_t first_divisor = trial_divisors.size();
-        for (std::size_t i = trial_divisors.size(); i-- != first_beside_baillie_psw;) {
-            if (n % trial_divisors[i].prime == 0) {
-                first_divisor = i;
-            }
+    std::vector<std::uint64_t> from_3 = {3ULL * 4294967291ULL, 67ULL * 65537,
+                                         3ULL * 5 * 7 * 11 * 13 * 17, 4294967291ULL, 3215031751ULL};
+    for (const std::uint64_t n : base_2_pseudoprimes) {
+        if (n > trial_limit * trial_limit && !free_of_primes_up_to_67(n)) {
+            from_3.push_back(n);  // where the ladder alone would be wrong
         }
-        const SievedVerdict verdict = primality_beside_trial_division(n);
-        ASSERT_LE(verdict.next, first_divisor) << n;
-        if (verdict.next == trial_divisors.size()) {
-            ASSERT_EQ(verdict.probable_prime, oracle::is_prime_reference(n)) << n;
-        } else {
-            ASSERT_FALSE(verdict.probable_prime) << n;
+    }
+    while (from_3.size() < 20'000) {
+        const unsigned shift = from_3.size() % 2 == 0 ? 32 + static_cast<unsigned>(random() % 12)
+                                                      : static_cast<unsigned>(random() % 44);
+        std::uint64_t n = (random() >> shift) | 1U;
+        if (from_3.size() % 4 == 1) {
+            const std::uint64_t divisor = trial_divisors[random() % first_beside_baillie_psw].prime;
+            n = (n / divisor | 1U) * divisor;
+        }
+        if (n > trial_limit * trial_limit) {
+            from_3.push_back(n);
+        }
+    }
+    for (const auto& [first, candidates] :
+         {std::pair{first_beside_baillie_psw, past_67}, std::pair{std::size_t{0}, from_3}}) {
+        for (const std::uint64_t n : candidates) {
+            std::size_t first_divisor = trial_divisors.size();
+            for (std::size_t i = trial_divisors.size(); i-- != first;) {
+                if (n % trial_divisors[i].prime == 0) {
+                    first_divisor = i;
+                }
+            }
+            const SievedVerdict verdict = primality_beside_trial_division(n, first);
+            ASSERT_GE(verdict.next, first) << n;
+            ASSERT_LE(verdict.next, first_divisor) << n;
+            if (verdict.next == trial_divisors.size()) {
+                ASSERT_EQ(verdict.probable_prime, oracle::is_prime_reference(n)) << n;
+            } else {
+                ASSERT_FALSE(verdict.probable_prime) << n;
+            }
         }
     }
 }

@@ -188,11 +188,15 @@ void divide_out(std::uint64_t& m, unsigned power, Factorization& result, std::si
             return;
         }
         const std::size_t block_end = last - first < trial_block ? last : first + trial_block;
+        // Most blocks hold no divisor of m: the block's tests are gathered into one mask, and
+        // only its set bits branch. Dividing out one prime leaves the others' divisibility.
+        unsigned found = 0;
         for (std::size_t i = first; i != block_end; ++i) {
-            const TrialDivisor& d = trial_divisors[i];
-            if (!d.divides(m)) {
-                continue;
-            }
+            found |= static_cast<unsigned>(trial_divisors[i].divides(m)) << (i - first);
+        }
+        for (; found != 0; found &= found - 1) {
+            const TrialDivisor& d =
+                trial_divisors[first + static_cast<unsigned>(std::countr_zero(found))];
             unsigned exponent = 0;
             do {
                 m = d.quotient(m);
@@ -268,23 +272,34 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         FactorizationBuilder::multiply(result, 2, twos);
         m >>= twos;
     }
-    // The primes up to 67 first; the rest of them are tried in the time the primality test's
-    // ladders leave the multiplier idle, so that a number free of them (every hard one, and
-    // three in five of all) has its trial division for nothing.
-    divide_out(m, 1, result, 0, first_beside_baillie_psw);
     // A square's root, below 2^32, has its primes, each twice. Taking it first spares a square
-    // the test of m, which refuses it only at Selfridge's search, and its root two tests where
-    // one serves.
+    // the test of m, which refuses it only at Selfridge's search, its root two tests where one
+    // serves, and the trial division of m: the root's primes up to 67 go beside its test too.
     unsigned power = 1;
-    for (std::uint64_t root = 0;
-         m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
-        m = root;
+    const auto take_roots = [&m, &power] {
+        for (std::uint64_t root = 0;
+             m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
+            m = root;
+        }
+    };
+    take_roots();
+    std::size_t next = 0;
+    if (power == 1) {
+        // The primes up to 67 first; the rest of them are tried in the time the primality
+        // test's ladders leave the multiplier idle, so that a number free of them (every hard
+        // one, and three in five of all) has its trial division for nothing. What they leave
+        // may be a square.
+        const std::uint64_t before = m;
+        divide_out(m, 1, result, 0, first_beside_baillie_psw);
+        next = first_beside_baillie_psw;
+        if (m != before) {
+            take_roots();
+        }
     }
-    std::size_t next = first_beside_baillie_psw;
     bool composite = false;
     if (m >= trial_proves_prime_below) {
         ++work.primality_tests;
-        const SievedVerdict verdict = primality_beside_trial_division(m);
+        const SievedVerdict verdict = primality_beside_trial_division(m, next);
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
                 FactorizationBuilder::multiply(result, m, power);

@@ -421,10 +421,10 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     return lucas.verdict();
 }
 
-SievedVerdict primality_beside_trial_division(std::uint64_t n) noexcept {
+SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
     // step cost a prime more than they spare the composites they stop early.
-    std::size_t next = first_beside_baillie_psw;
+    std::size_t next = first;
     // The test is exact whatever n's small primes: a prime has none of them to find. Of a
     // composite, the divisors a small n's ladders left, or all of them when Selfridge's search
     // refused n.

@@ -22,10 +22,13 @@ struct SievedVerdict {
     bool probable_prime;
 };
 
-/// passes_primality_test(n), with the trial divisors from first_beside_baillie_psw on tried in
-/// the time its ladders leave the multiplier idle; it stops at the first step that finds one.
-/// n free of the trial divisors before them and above trial_limit^2.
-[[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n) noexcept;
+/// Whether n is prime, exact for any odd n above trial_limit^2, with the trial divisors from
+/// trial_divisors[first] on tried in the time the test's ladders leave the multiplier idle; it
+/// stops at the first step that finds one. n free of the trial divisors before first:
+/// first_beside_baillie_psw where factorize() has divided out the primes up to 67, 0 for a
+/// square's root, whose primes up to 67 this tries beside the ladder.
+[[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n,
+                                                            std::size_t first) noexcept;
 
 /// The two halves of Baillie-PSW, each on its own. n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
