@@ -1,5 +1,5 @@
-// Factorization below 2^64: trial division by the primes below 2^10, most of it beside the
-// primality test, a perfect-square check, then splitting what is left by trial
+// Factorization below 2^64: a perfect-square check, trial division by the primes below 2^10,
+// most of it beside the primality test, then splitting what is left by trial
 // division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
 // elliptic curves, Hart's one-line factoring and Pollard's rho.
 #include "factor/factor.hpp"
