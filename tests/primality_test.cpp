@@ -198,7 +198,8 @@ TEST(PrimalityTest, AloneAgreesWithTheReferenceOnNumbersFreeOfSmallPrimes) {
 // every position from the first tried to the last, and with a prime or composite cofactor;
 // the rest are drawn free of the primes up to 67, of every size above 2^20. From the first
 // prime, as for a square's root: any odd number above 2^20, half of them below 2^32 where the
-// roots are, and half built with one of the primes up to 67 in them.
+// roots are, a quarter built with one of the primes up to 67 in them, and the listed base-2
+// pseudoprimes that have one.
 TEST(PrimalityTest, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) {
     std::mt19937_64 random(71);
     std::vector<std::uint64_t> past_67 = {18446744073709551557ULL, 1021ULL * 4294967291ULL,
