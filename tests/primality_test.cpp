@@ -230,7 +230,8 @@ TEST(PrimalityTest, BesideTrialDivisionStopsAtTheFirstDivisorOrGivesTheVerdict) 
                                                       : static_cast<unsigned>(random() % 44);
         std::uint64_t n = (random() >> shift) | 1U;
         if (from_3.size() % 4 == 1) {
-            const std::uint64_t divisor = trial_divisors[random() % first_beside_baillie_psw].prime;
+            const std::uint64_t divisor =
+                trial_divisors[static_cast<std::size_t>(random() % first_beside_baillie_psw)].prime;
             n = (n / divisor | 1U) * divisor;
         }
         if (n > trial_limit * trial_limit) {
