@@ -402,21 +402,12 @@ namespace standard {
 /// The largest root of a 64-bit number, whose square still fits 64 bits.
 inline constexpr std::uint64_t max_root = 0xFFFFFFFFU;
 
-/// n as a double, within 2^-52 of itself. x86-64 before AVX-512 converts only signed numbers,
-/// and n as it stands would take a branch on its top bit, as good as random for large squares;
-/// its halves convert as they are.
-[[nodiscard]] constexpr double to_double(std::uint64_t n) noexcept {
-    return static_cast<double>(n >> 1U) * 2.0 + static_cast<double>(n & 1U);
-}
-
 /// floor(sqrt(n)) or a neighbour of it, at most max_root: the first guess of isqrt, from a
 /// square root of n as a double within 2^-33 of itself, which below 2^32 is off by less than
 /// a half, so that its integer part is off by a unit at most.
 template <auto root_of>
 [[nodiscard]] std::uint64_t isqrt_estimate_by(std::uint64_t n) noexcept {
-    // The root is at most 2^32 and a hair: as a signed number, its conversion needs no branch.
-    const auto estimate =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(root_of(to_double(n))));
+    const auto estimate = static_cast<std::uint64_t>(root_of(static_cast<double>(n)));
     return estimate < max_root ? estimate : max_root;
 }
 
@@ -437,7 +428,7 @@ namespace standard {
 }
 
 /// isqrt's first guess. On x86-64 one instruction for the Newton steps' chain: n as a double is
-/// within 2^-52 of itself and its root correctly rounded.
+/// within 2^-53 of itself and its root correctly rounded.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
     return isqrt_estimate_by<square_root>(n);
 }
@@ -484,17 +475,12 @@ namespace standard {
 /// The inverse of an odd a modulo 2^bits, 1 <= bits <= 64, in [0, 2^bits).
 [[nodiscard]] constexpr std::uint64_t inverse_mod_power_of_2(std::uint64_t a,
                                                              unsigned bits) noexcept {
-    // x = 3a xor 2 is right to 5 bits (a x = 1 mod 32 for odd a). With y = 1 - a x, a
-    // multiple of 2^5, a x (1 + y) = 1 - y^2: each factor 1 + y^(2^k) doubles the correct bits,
-    // 5, 10, 20, 40, 80, as a Newton step would, but the squarings of y go beside the products
-    // of x, which wait only on them: 19 cycles' chain for 64 bits, where Newton's 5 steps
-    // x <- x (2 - a x) take 35 (J.-G. Dumas, "On Newton-Raphson iteration for multiplicative
-    // inverses modulo prime powers", IEEE Trans. Comput. 63 (2014)).
-    std::uint64_t x = (3 * a) ^ 2U;
-    std::uint64_t y = 1 - a * x;
-    for (unsigned correct = 5; correct < bits; correct *= 2) {
-        x *= 1 + y;
-        y *= y;
+    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
+    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96. A chain of products, so
+    // no more steps than the bits asked for.
+    std::uint64_t x = a;
+    for (unsigned correct = 3; correct < bits; correct *= 2) {
+        x *= 2 - a * x;
     }
     return bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
 }
@@ -824,16 +810,6 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     if (m == 0 || n == 0) {
         return 0;
     }
-    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
-    // Worked out first, so that the division, slow on many processors, goes on beside the
-    // factoring rather than after it.
-    std::uint64_t blocks = 0;
-    std::uint64_t tail = n;
-    if (m < std::uint64_t{1} << 63U) {
-        blocks = n / (2 * m);
-        tail = n % (2 * m);
-    }
-
     // The idempotent of the prime power P of 2m is c (c^-1 mod P), c = 2m / P. It is below
     // c P = 2m, and each one is worked out in 64 bits.
     std::array<u128, max_moduli> idempotents;  // not zeroed: only the first k are read
@@ -873,6 +849,13 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
         idempotents[k++] = others <= 1 ? u128{1} - others : modulus + 1 - others;
     }
 
+    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
+    std::uint64_t blocks = 0;
+    std::uint64_t tail = n;
+    if (m < std::uint64_t{1} << 63U) {
+        blocks = n / (2 * m);
+        tail = n % (2 * m);
+    }
     return (blocks << k) + residues_up_to({idempotents.data(), k}, modulus, tail);
 }
 
@@ -3774,15 +3757,11 @@ void divide_out(std::uint64_t& m, unsigned power, Factorization& result, std::si
             return;
         }
         const std::size_t block_end = last - first < trial_block ? last : first + trial_block;
-        // Most blocks hold no divisor of m: the block's tests are gathered into one mask, and
-        // only its set bits branch. Dividing out one prime leaves the others' divisibility.
-        unsigned found = 0;
         for (std::size_t i = first; i != block_end; ++i) {
-            found |= static_cast<unsigned>(trial_divisors[i].divides(m)) << (i - first);
-        }
-        for (; found != 0; found &= found - 1) {
-            const TrialDivisor& d =
-                trial_divisors[first + static_cast<unsigned>(std::countr_zero(found))];
+            const TrialDivisor& d = trial_divisors[i];
+            if (!d.divides(m)) {
+                continue;
+            }
             unsigned exponent = 0;
             do {
                 m = d.quotient(m);

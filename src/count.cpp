@@ -144,16 +144,6 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
     if (m == 0 || n == 0) {
         return 0;
     }
-    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
-    // Worked out first, so that the division, slow on many processors, goes on beside the
-    // factoring rather than after it.
-    std::uint64_t blocks = 0;
-    std::uint64_t tail = n;
-    if (m < std::uint64_t{1} << 63U) {
-        blocks = n / (2 * m);
-        tail = n % (2 * m);
-    }
-
     // The idempotent of the prime power P of 2m is c (c^-1 mod P), c = 2m / P. It is below
     // c P = 2m, and each one is worked out in 64 bits.
     std::array<u128, max_moduli> idempotents;  // not zeroed: only the first k are read
@@ -193,6 +183,13 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
         idempotents[k++] = others <= 1 ? u128{1} - others : modulus + 1 - others;
     }
 
+    // n = blocks (2m) + tail, and each block of 2m candidates holds 2^k hits: blocks 2^k <= n.
+    std::uint64_t blocks = 0;
+    std::uint64_t tail = n;
+    if (m < std::uint64_t{1} << 63U) {
+        blocks = n / (2 * m);
+        tail = n % (2 * m);
+    }
     return (blocks << k) + residues_up_to({idempotents.data(), k}, modulus, tail);
 }
 

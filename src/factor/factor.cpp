@@ -188,15 +188,11 @@ void divide_out(std::uint64_t& m, unsigned power, Factorization& result, std::si
             return;
         }
         const std::size_t block_end = last - first < trial_block ? last : first + trial_block;
-        // Most blocks hold no divisor of m: the block's tests are gathered into one mask, and
-        // only its set bits branch. Dividing out one prime leaves the others' divisibility.
-        unsigned found = 0;
         for (std::size_t i = first; i != block_end; ++i) {
-            found |= static_cast<unsigned>(trial_divisors[i].divides(m)) << (i - first);
-        }
-        for (; found != 0; found &= found - 1) {
-            const TrialDivisor& d =
-                trial_divisors[first + static_cast<unsigned>(std::countr_zero(found))];
+            const TrialDivisor& d = trial_divisors[i];
+            if (!d.divides(m)) {
+                continue;
+            }
             unsigned exponent = 0;
             do {
                 m = d.quotient(m);

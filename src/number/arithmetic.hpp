@@ -136,21 +136,12 @@ namespace standard {
 /// The largest root of a 64-bit number, whose square still fits 64 bits.
 inline constexpr std::uint64_t max_root = 0xFFFFFFFFU;
 
-/// n as a double, within 2^-52 of itself. x86-64 before AVX-512 converts only signed numbers,
-/// and n as it stands would take a branch on its top bit, as good as random for large squares;
-/// its halves convert as they are.
-[[nodiscard]] constexpr double to_double(std::uint64_t n) noexcept {
-    return static_cast<double>(n >> 1U) * 2.0 + static_cast<double>(n & 1U);
-}
-
 /// floor(sqrt(n)) or a neighbour of it, at most max_root: the first guess of isqrt, from a
 /// square root of n as a double within 2^-33 of itself, which below 2^32 is off by less than
 /// a half, so that its integer part is off by a unit at most.
 template <auto root_of>
 [[nodiscard]] std::uint64_t isqrt_estimate_by(std::uint64_t n) noexcept {
-    // The root is at most 2^32 and a hair: as a signed number, its conversion needs no branch.
-    const auto estimate =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(root_of(to_double(n))));
+    const auto estimate = static_cast<std::uint64_t>(root_of(static_cast<double>(n)));
     return estimate < max_root ? estimate : max_root;
 }
 
@@ -171,7 +162,7 @@ namespace standard {
 }
 
 /// isqrt's first guess. On x86-64 one instruction for the Newton steps' chain: n as a double is
-/// within 2^-52 of itself and its root correctly rounded.
+/// within 2^-53 of itself and its root correctly rounded.
 [[nodiscard]] inline std::uint64_t isqrt_estimate(std::uint64_t n) noexcept {
     return isqrt_estimate_by<square_root>(n);
 }
@@ -218,17 +209,12 @@ namespace standard {
 /// The inverse of an odd a modulo 2^bits, 1 <= bits <= 64, in [0, 2^bits).
 [[nodiscard]] constexpr std::uint64_t inverse_mod_power_of_2(std::uint64_t a,
                                                              unsigned bits) noexcept {
-    // x = 3a xor 2 is right to 5 bits (a x = 1 mod 32 for odd a). With y = 1 - a x, a
-    // multiple of 2^5, a x (1 + y) = 1 - y^2: each factor 1 + y^(2^k) doubles the correct bits,
-    // 5, 10, 20, 40, 80, as a Newton step would, but the squarings of y go beside the products
-    // of x, which wait only on them: 19 cycles' chain for 64 bits, where Newton's 5 steps
-    // x <- x (2 - a x) take 35 (J.-G. Dumas, "On Newton-Raphson iteration for multiplicative
-    // inverses modulo prime powers", IEEE Trans. Comput. 63 (2014)).
-    std::uint64_t x = (3 * a) ^ 2U;
-    std::uint64_t y = 1 - a * x;
-    for (unsigned correct = 5; correct < bits; correct *= 2) {
-        x *= 1 + y;
-        y *= y;
+    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
+    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96. A chain of products, so
+    // no more steps than the bits asked for.
+    std::uint64_t x = a;
+    for (unsigned correct = 3; correct < bits; correct *= 2) {
+        x *= 2 - a * x;
     }
     return bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
 }
