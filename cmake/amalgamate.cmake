@@ -104,8 +104,10 @@ set(amalgamated "\
 //     ${header_list}
 //
 // The AVX-512 code (src/number/montgomery_avx512.hpp and what uses it) stays out: it would
-// cost the compiler of this file a tenth more memory, past what it is meant to take.
+// cost the compiler of this file a tenth more memory, past what it is meant to take. So do the
+// probes that only the tests call (the curves taken apart, the halves of Baillie-PSW): 4% of it.
 #define TRICOUNT_NO_LANES 1
+#define TRICOUNT_NO_PROBES 1
 
 ${standard_headers}
 ${body}")

@@ -38,8 +38,10 @@
 //     src/factor/base2_pseudoprimes.hpp
 //
 // The AVX-512 code (src/number/montgomery_avx512.hpp and what uses it) stays out: it would
-// cost the compiler of this file a tenth more memory, past what it is meant to take.
+// cost the compiler of this file a tenth more memory, past what it is meant to take. So do the
+// probes that only the tests call (the curves taken apart, the halves of Baillie-PSW): 4% of it.
 #define TRICOUNT_NO_LANES 1
+#define TRICOUNT_NO_PROBES 1
 
 #include <array>
 #include <bit>
@@ -2492,7 +2494,8 @@ namespace avx512 {
 }  // namespace avx512
 #endif
 
-/// One curve of ecm() taken apart, for the tests: a value for each stage whose gcd with n is
+/// One curve of ecm() taken apart, for the tests (a probe, which TRICOUNT_NO_PROBES leaves
+/// undefined, as the one-file program does): a value for each stage whose gcd with n is
 /// the product of the primes of n found by then. The setup's is 1, or the product of its
 /// denominators and of the Z of stage 1's table, or n when the family stopped; stage 1's is
 /// the Z of its point on Montgomery's form; stage 2's the product of its comparisons, run even
@@ -2785,6 +2788,24 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     }
 }
 
+// The curves go through stage 1 as many at a time as the plan says. The plans that take one
+// at a time are the small curves', and every number factorize() gives them is below 2^50: only
+// the lazy arithmetic needs that second version of the code, and with the full arithmetic
+// (which only the tests ask for there) such a plan goes two at a time.
+static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
+
+template <typename Arithmetic>
+std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
+    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
+        if (plan.curves_together == 1) {
+            return ecm_in<1>(plan, mod);
+        }
+    }
+    return ecm_in<2>(plan, mod);
+}
+
+#if !defined(TRICOUNT_NO_PROBES)
+
 // The curve goes through stage 1 in its lane beside the others of its group, as ecm_in() runs
 // it. Each setup is inverted alone, so that the trace's setup value is its own curve's; where
 // another curve of the group fails its setup, or the family stops before it, the traced curve
@@ -2839,22 +2860,6 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-// The curves go through stage 1 as many at a time as the plan says. The plans that take one
-// at a time are the small curves', and every number factorize() gives them is below 2^50: only
-// the lazy arithmetic needs that second version of the code, and with the full arithmetic
-// (which only the tests ask for there) such a plan goes two at a time.
-static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
-
-template <typename Arithmetic>
-std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
-    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (plan.curves_together == 1) {
-            return ecm_in<1>(plan, mod);
-        }
-    }
-    return ecm_in<2>(plan, mod);
-}
-
 template <typename Arithmetic>
 CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
                       std::uint64_t curve_number) noexcept {
@@ -2865,6 +2870,8 @@ CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
     }
     return trace_in<2>(plan, mod, curve_number);
 }
+
+#endif
 
 }  // namespace
 
@@ -2883,6 +2890,8 @@ std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
                                           : ecm_with(ecm_plan(reach), Montgomery(n));
 }
 
+#if !defined(TRICOUNT_NO_PROBES)
+
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
@@ -2894,6 +2903,8 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                            std::uint64_t curve_number) noexcept {
     return trace_in<1>(plan, LazyMontgomery(n), curve_number);
 }
+
+#endif
 
 }  // namespace tricount::detail
 
@@ -3494,7 +3505,8 @@ struct SievedVerdict {
 [[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n,
                                                             std::size_t first) noexcept;
 
-/// The two halves of Baillie-PSW, each on its own. n odd and at least 3.
+/// The two halves of Baillie-PSW, each on its own, for the tests (probes, which
+/// TRICOUNT_NO_PROBES leaves undefined, as the one-file program does). n odd and at least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
 /// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect
@@ -5078,6 +5090,8 @@ bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
 
 }  // namespace
 
+#if !defined(TRICOUNT_NO_PROBES)
+
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
     const Montgomery mod(n, Montgomery::without_to_form);
     StrongBase2 base2(mod, n);
@@ -5103,6 +5117,8 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     }
     return lucas.verdict();
 }
+
+#endif
 
 SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a

@@ -294,6 +294,24 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     }
 }
 
+// The curves go through stage 1 as many at a time as the plan says. The plans that take one
+// at a time are the small curves', and every number factorize() gives them is below 2^50: only
+// the lazy arithmetic needs that second version of the code, and with the full arithmetic
+// (which only the tests ask for there) such a plan goes two at a time.
+static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
+
+template <typename Arithmetic>
+std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
+    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
+        if (plan.curves_together == 1) {
+            return ecm_in<1>(plan, mod);
+        }
+    }
+    return ecm_in<2>(plan, mod);
+}
+
+#if !defined(TRICOUNT_NO_PROBES)
+
 // The curve goes through stage 1 in its lane beside the others of its group, as ecm_in() runs
 // it. Each setup is inverted alone, so that the trace's setup value is its own curve's; where
 // another curve of the group fails its setup, or the family stops before it, the traced curve
@@ -348,22 +366,6 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-// The curves go through stage 1 as many at a time as the plan says. The plans that take one
-// at a time are the small curves', and every number factorize() gives them is below 2^50: only
-// the lazy arithmetic needs that second version of the code, and with the full arithmetic
-// (which only the tests ask for there) such a plan goes two at a time.
-static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
-
-template <typename Arithmetic>
-std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
-    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (plan.curves_together == 1) {
-            return ecm_in<1>(plan, mod);
-        }
-    }
-    return ecm_in<2>(plan, mod);
-}
-
 template <typename Arithmetic>
 CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
                       std::uint64_t curve_number) noexcept {
@@ -374,6 +376,8 @@ CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
     }
     return trace_in<2>(plan, mod, curve_number);
 }
+
+#endif
 
 }  // namespace
 
@@ -392,6 +396,8 @@ std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
                                           : ecm_with(ecm_plan(reach), Montgomery(n));
 }
 
+#if !defined(TRICOUNT_NO_PROBES)
+
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool full_arithmetic) noexcept {
     return n < LazyMontgomery::lazy_limit && !full_arithmetic
@@ -403,5 +409,7 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                            std::uint64_t curve_number) noexcept {
     return trace_in<1>(plan, LazyMontgomery(n), curve_number);
 }
+
+#endif
 
 }  // namespace tricount::detail
