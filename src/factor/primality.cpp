@@ -333,16 +333,16 @@ TRICOUNT_ALWAYS_INLINE inline bool divisor_beside(std::uint64_t n, std::size_t& 
 }
 
 // The base-2 ladder alone, with the trial divisors beside it as below.
-bool climbed_alone_below_2_32(std::uint64_t n, std::size_t& next) noexcept {
+SievedVerdict climbed_alone_below_2_32(std::uint64_t n, std::size_t next) noexcept {
     const LazyMontgomery mod(n, LazyMontgomery::without_to_form);
     StrongBase2FromTop base2(mod, n);
     for (unsigned bit = base2.steps(); bit-- != 0;) {
         base2.step(bit);
         if (divisor_beside(n, next)) {
-            return false;
+            return {next, false};
         }
     }
-    return base2.verdict() && !is_listed_base_2_pseudoprime(n);
+    return {next, base2.verdict() && !is_listed_base_2_pseudoprime(n)};
 }
 
 // The test on n. Below 2^32 the strong test to base 2 and the list decide, one ladder. Above,
@@ -350,11 +350,12 @@ bool climbed_alone_below_2_32(std::uint64_t n, std::size_t& next) noexcept {
 // each is a few chains of dependent products that leave the multiplier idle much of the time;
 // a square is refused by the Jacobi symbols before either climbs. After each step the trial
 // divisor trial_divisors[next] is tried in that idle time, where next is not past them, and a
-// divisor stops the climb and fails the test, next then at it. The ladders need no to_form(),
+// divisor stops the climb and fails the test, next then at it. (next is the callers' by value:
+// through a reference, it was written back to memory every step.) The ladders need no to_form(),
 // and below 2^61 climb in the lazy arithmetic, which spares each product its conditional
 // subtraction (the verdicts compare canonical residues) and leaves room for the base-2
 // ladder's doubling in its reductions: one product a bit there, not two.
-bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
+SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
     if (n < listed_below) {
         return climbed_alone_below_2_32(n, next);
     }
@@ -362,16 +363,16 @@ bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
     // for a Wieferich prime p, 2^(p-1) = 1 (mod p^2), and below 2^32 those are 1093 and 3511:
     // without them, what reaches the Lucas verdict is squarefree.
     if (wieferich_1093.divides(n) || wieferich_3511.divides(n)) {
-        return false;
+        return {next, false};
     }
     const std::int64_t d = selfridge_d(n);
     if (d == 0) {
-        return false;
+        return {next, false};
     }
-    const auto climb = [&](const auto& mod) {
+    const auto climb = [&](const auto& mod) -> SievedVerdict {
         const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
         if (q_inverse == 0) {
-            return false;
+            return {next, false};
         }
         StrongLucas lucas(mod, n, q_inverse);
         StrongBase2For<std::remove_cvref_t<decltype(mod)>> base2(mod, n);
@@ -383,10 +384,10 @@ bool climbed_side_by_side(std::uint64_t n, std::size_t& next) noexcept {
             }
             lucas.step(bit);
             if (divisor_beside(n, next)) {
-                return false;
+                return {next, false};
             }
         }
-        return base2.verdict() && lucas.verdict();
+        return {next, base2.verdict() && lucas.verdict()};
     };
     return n < LazyMontgomery::doubling_limit
                ? climb(LazyMontgomery(n, LazyMontgomery::without_to_form))
@@ -427,14 +428,14 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
 
 SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
-    // step cost a prime more than they spare the composites they stop early.
-    std::size_t next = first;
-    // The test is exact whatever n's small primes: a prime has none of them to find. Of a
-    // composite, the divisors a small n's ladders left, or all of them when Selfridge's search
-    // refused n.
-    if (climbed_side_by_side(n, next)) {
+    // step cost a prime more than they spare the composites they stop early. The test is exact
+    // whatever n's small primes: a prime has none of them to find. Of a composite, the divisors
+    // a small n's ladders left, or all of them when Selfridge's search refused n.
+    const SievedVerdict climbed = climbed_side_by_side(n, first);
+    if (climbed.probable_prime) {
         return {trial_divisors.size(), true};
     }
+    std::size_t next = climbed.next;
     while (next != trial_divisors.size() && !trial_divisors[next].divides(n)) {
         ++next;
     }
@@ -442,8 +443,7 @@ SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first
 }
 
 bool passes_primality_test(std::uint64_t n) noexcept {
-    std::size_t none = trial_divisors.size();
-    return climbed_side_by_side(n, none);
+    return climbed_side_by_side(n, trial_divisors.size()).probable_prime;
 }
 
 }  // namespace tricount::detail
