@@ -3852,14 +3852,18 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
     // A square's root, below 2^32, has its primes, each twice. Taking it first spares a square
     // the test of m, which refuses it only at Selfridge's search, its root two tests where one
     // serves, and the trial division of m: the root's primes up to 67 go beside its test too.
+    // One root, not the root's root: a square of a prime is spared a second look, and a fourth
+    // power, which is rare, pays a test of its root, whose splitting then takes the next root.
     unsigned power = 1;
-    const auto take_roots = [&m, &power] {
-        for (std::uint64_t root = 0;
-             m >= trial_proves_prime_below && (root = square_root_if_square(m)) != 0; power *= 2) {
-            m = root;
+    const auto take_root = [&m, &power] {
+        if (m >= trial_proves_prime_below) {
+            if (const std::uint64_t root = square_root_if_square(m); root != 0) {
+                m = root;
+                power = 2;
+            }
         }
     };
-    take_roots();
+    take_root();
     std::size_t next = 0;
     if (power == 1) {
         // The primes up to 67 first; the rest of them are tried in the time the primality
@@ -3870,7 +3874,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
         divide_out(m, 1, result, 0, first_beside_baillie_psw);
         next = first_beside_baillie_psw;
         if (m != before) {
-            take_roots();
+            take_root();
         }
     }
     bool composite = false;

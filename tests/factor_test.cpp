@@ -118,9 +118,10 @@ const std::vector<Road> roads_by_kind = {
     // a square: its root tested once, the square itself never
     {"a_prime_square_near_2_64", 18446744030759878681ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
      work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
-    // a fourth power of a prime below 2^20, which trial division proves: no test at all
-    {"a_fourth_power", 18429861372428076481ULL, work(0, 0, {0, 0, 0}, 0, 0, 0, 0),
-     work(0, 0, {0, 0, 0}, 0, 0, 0, 0)},
+    // a fourth power of a prime below 2^20: one root is taken and tested, which refuses it;
+    // splitting takes the next root, which trial division proves
+    {"a_fourth_power", 18429861372428076481ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
+     work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // the large reach finds two together, the medium one parts them; no reach runs twice
     {"three_primes_two_found_together", 2219099267423282681ULL, work(2, 1, {1, 1, 1}, 0, 0, 0, 0),
      work(5, 0, {1, 1, 1}, 0, 0, 0, 0)},
