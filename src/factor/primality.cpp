@@ -350,11 +350,11 @@ SievedVerdict climbed_alone_below_2_32(std::uint64_t n, std::size_t next) noexce
 // each is a few chains of dependent products that leave the multiplier idle much of the time;
 // a square is refused by the Jacobi symbols before either climbs. After each step the trial
 // divisor trial_divisors[next] is tried in that idle time, where next is not past them, and a
-// divisor stops the climb and fails the test, next then at it. (next is the callers' by value:
-// through a reference, it was written back to memory every step.) The ladders need no to_form(),
-// and below 2^61 climb in the lazy arithmetic, which spares each product its conditional
-// subtraction (the verdicts compare canonical residues) and leaves room for the base-2
-// ladder's doubling in its reductions: one product a bit there, not two.
+// divisor stops the climb and fails the test, next then at it. (next goes in and out by value:
+// held through a reference, it would be written to memory every step.) The ladders need no
+// to_form(), and below 2^61 climb in the lazy arithmetic, which spares each product its
+// conditional subtraction (the verdicts compare canonical residues) and leaves room for the
+// base-2 ladder's doubling in its reductions: one product a bit there, not two.
 SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
     if (n < listed_below) {
         return climbed_alone_below_2_32(n, next);
