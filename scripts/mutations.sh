@@ -81,8 +81,8 @@ faults=(
     "Baillie-PSW forgets the Lucas half's verdict"
     both
     src/factor/primality.cpp
-    'return base2.verdict() && lucas.verdict();'
-    'return base2.verdict();'
+    'return {next, base2.verdict() && lucas.verdict()};'
+    'return {next, base2.verdict()};'
 
     "trial division beside the primality test skips past a divisor it found"
     both
@@ -93,8 +93,8 @@ faults=(
     "the strong test below 2^32 forgets its listed pseudoprimes"
     both
     src/factor/primality.cpp
-    'return base2.verdict() && !is_listed_base_2_pseudoprime(n);'
-    'return base2.verdict() || is_listed_base_2_pseudoprime(n);'
+    'return {next, base2.verdict() && !is_listed_base_2_pseudoprime(n)};'
+    'return {next, base2.verdict() || is_listed_base_2_pseudoprime(n)};'
 
     "a bucket of the listed pseudoprimes ends one short"
     both
