@@ -9,6 +9,15 @@ cd "$(dirname "$0")/.."
 
 wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$' || true)
 [[ -x "$wine" ]] || { echo "windows: needs Debian's wine64 package" >&2; exit 1; }
+# Debian's Wine has no preloader to keep its fixed addresses free, and address randomization
+# puts its loader's heap anywhere in a wide range above the loader: now and then over the
+# shared user data at 0x7ffe0000, and the start fails ("failed to map the shared user data",
+# exit status 1, the program never run), about one start in several hundred. Without the
+# randomization the heap follows the loader, below that address, at every start.
+launcher=("$wine")
+if setarch -R true 2>/dev/null; then
+    launcher=(setarch -R "$wine")
+fi
 
 cmake --workflow --preset windows
 cmake --workflow --preset windows-i686
@@ -29,7 +38,7 @@ WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
 trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
 echo "windows: preparing a Wine prefix (the first start takes a while)"
-"$wine" wineboot -i >/dev/null 2>&1
+"${launcher[@]}" wineboot -i >/dev/null 2>&1
 # A wineserver lingers a few seconds after its last client and then exits; a program started in
 # that moment loses its connection ("recvmsg: Connection reset by peer"). One persistent server
 # for the whole run, started once the setup's server is gone, leaves no such moment.
@@ -37,10 +46,10 @@ echo "windows: preparing a Wine prefix (the first start takes a while)"
 "$(dirname "$wine")/wineserver" -p
 
 echo "windows: every end-to-end test of the CMake program"
-TRICOUNT_LAUNCHER="$wine" TRICOUNT_PROGRAM="$(pwd)/build/windows/tricount.exe" \
+TRICOUNT_LAUNCHER="${launcher[*]}" TRICOUNT_PROGRAM="$(pwd)/build/windows/tricount.exe" \
     TRICOUNT_LINE_END=crlf build/debug/tests/program_test --gtest_brief=1
 # The bare command links the C++ runtime dynamically: Wine finds its DLLs through WINEPATH.
 echo "windows: every end-to-end test of the single-file program"
 WINEPATH=$(dirname "$(x86_64-w64-mingw32-g++ -print-file-name=libstdc++-6.dll)") \
-    TRICOUNT_LAUNCHER="$wine" TRICOUNT_PROGRAM="$work/x86_64.exe" \
+    TRICOUNT_LAUNCHER="${launcher[*]}" TRICOUNT_PROGRAM="$work/x86_64.exe" \
     TRICOUNT_LINE_END=crlf build/debug/tests/program_test --gtest_brief=1
