@@ -252,6 +252,18 @@ faults=(
     'piece.x < extended_trial_limit * extended_trial_limit;'
     'piece.x < (extended_trial_limit + 64) * (extended_trial_limit + 64);'
 
+    "trial division to 2^11 settles pieces a little past 2^22"
+    both
+    src/factor/factor.cpp
+    'constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;'
+    'constexpr std::uint64_t short_trial_settles_below = (short_trial_limit + 64) * (short_trial_limit + 64);'
+
+    "trial division to 2^11 skips the last divisor of each block"
+    both
+    src/factor/factor.cpp
+    'for (std::size_t i = first; i != first + block; ++i) {'
+    'for (std::size_t i = first; i + 1 != first + block; ++i) {'
+
     "the small curves' bound lies past the AVX-512 curves' limit"
     vector
     src/factor/factor.cpp

@@ -1718,6 +1718,20 @@ inline constexpr std::uint16_t small_odd_primes[] = {
     937, 941, 947, 953, 967, 971, 977, 983, 991, 997, 1009, 1013, 1019, 1021,
 };
 
+/// The first 144 primes past 2^10, ascending: every prime below 2^11, and
+/// seven past it that fill eighteen blocks of eight.
+inline constexpr std::uint16_t short_trial_primes[] = {
+    1031, 1033, 1039, 1049, 1051, 1061, 1063, 1069, 1087, 1091, 1093, 1097, 1103, 1109, 1117, 1123,
+    1129, 1151, 1153, 1163, 1171, 1181, 1187, 1193, 1201, 1213, 1217, 1223, 1229, 1231, 1237, 1249,
+    1259, 1277, 1279, 1283, 1289, 1291, 1297, 1301, 1303, 1307, 1319, 1321, 1327, 1361, 1367, 1373,
+    1381, 1399, 1409, 1423, 1427, 1429, 1433, 1439, 1447, 1451, 1453, 1459, 1471, 1481, 1483, 1487,
+    1489, 1493, 1499, 1511, 1523, 1531, 1543, 1549, 1553, 1559, 1567, 1571, 1579, 1583, 1597, 1601,
+    1607, 1609, 1613, 1619, 1621, 1627, 1637, 1657, 1663, 1667, 1669, 1693, 1697, 1699, 1709, 1721,
+    1723, 1733, 1741, 1747, 1753, 1759, 1777, 1783, 1787, 1789, 1801, 1811, 1823, 1831, 1847, 1861,
+    1867, 1871, 1873, 1877, 1879, 1889, 1901, 1907, 1913, 1931, 1933, 1949, 1951, 1973, 1979, 1987,
+    1993, 1997, 1999, 2003, 2011, 2017, 2027, 2029, 2039, 2053, 2063, 2069, 2081, 2083, 2087, 2089,
+};
+
 #if TRICOUNT_HAS_AVX512_IFMA
 /// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.
 inline constexpr std::uint16_t extended_trial_primes[] = {
@@ -3444,9 +3458,9 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
 
 // ---- src/factor/factor.cpp ----
 // Factorization below 2^64: a perfect-square check, trial division by the primes below 2^10,
-// most of it beside the primality test, then splitting what is left by trial
-// division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
-// elliptic curves, Hart's one-line factoring and Pollard's rho.
+// most of it beside the primality test, then splitting what is left: pieces below 2^22 by trial
+// division to 2^11, the rest by trial division on to 2^14 (in vector lanes, where the processor
+// has them), Pollard's p - 1, elliptic curves, Hart's one-line factoring and Pollard's rho.
 // ---- src/factor/factor.hpp ----
 // Factorization of 64-bit numbers into primes: tricount::factorize() and what it takes apart.
 
@@ -3587,6 +3601,22 @@ inline constexpr auto trial_divisors = [] {
     return divisors;
 }();
 
+/// Past trial_limit, the primes below this: every composite below its square that is free of
+/// the trial divisors has a prime factor among them.
+inline constexpr std::uint64_t short_trial_limit = 2048;
+
+/// The 144 primes past trial_limit, ascending, in 18 blocks of eight: those below
+/// short_trial_limit, and seven past it that fill the last block.
+inline constexpr auto short_trial_divisors = [] {
+    std::array<TrialDivisor, std::size(short_trial_primes)> divisors{};
+    for (std::size_t i = 0; i < divisors.size(); ++i) {
+        divisors[i] = TrialDivisor::of(short_trial_primes[i]);
+    }
+    return divisors;
+}();
+static_assert(short_trial_divisors[0].prime == 1031 && short_trial_divisors[136].prime == 2039 &&
+              short_trial_divisors[137].prime > short_trial_limit);
+
 /// The trial divisors up to 67, which factorize() and is_prime() try before the primality test:
 /// Baillie-PSW needs n free of them.
 inline constexpr std::size_t first_beside_baillie_psw = 18;
@@ -3633,6 +3663,35 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 #else
     return false;
 #endif
+}
+
+// A piece below this, free of the trial divisors, is prime unless a short trial divisor divides
+// it. Up to 144 tests that do not wait on each other take less time than the primality test's
+// chain of squarings.
+constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;
+
+// For x below short_trial_settles_below and free of the trial divisors: its least prime factor,
+// or 0 when x is prime. One branch a block of eight tests, and one for the block's end.
+std::uint64_t least_short_trial_divisor(std::uint64_t x) noexcept {
+    constexpr std::size_t block = 8;
+    static_assert(short_trial_divisors.size() % block == 0);
+    for (std::size_t first = 0; first != short_trial_divisors.size(); first += block) {
+        if (short_trial_divisors[first].prime * short_trial_divisors[first].prime > x) {
+            return 0;
+        }
+        bool found = false;
+        for (std::size_t i = first; i != first + block; ++i) {
+            found |= short_trial_divisors[i].divides(x);
+        }
+        if (found) {
+            std::size_t i = first;
+            while (!short_trial_divisors[i].divides(x)) {
+                ++i;
+            }
+            return short_trial_divisors[i].prime;
+        }
+    }
+    return 0;
 }
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
@@ -3799,7 +3858,21 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
+        const bool known_composite = std::exchange(composite, false);
+        bool prime = !known_composite && proved_prime_by_trial(piece);
+        // A least prime factor p is below 2^11, and x / p below 2^12: both pieces are proved
+        // prime by trial as they come off the stack.
+        if (!prime && x < short_trial_settles_below) {
+            if (const std::uint64_t p = least_short_trial_divisor(x); p != 0) {
+                piece.x = p;
+                pending[count++] = piece;
+                piece.x = x / p;
+                pending[count++] = piece;
+                continue;
+            }
+            prime = true;
+        }
+        if (prime || (!known_composite && tested_prime(x))) {
             FactorizationBuilder::multiply(result, x, piece.exponent);
             continue;
         }

@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::har
 // The road the ladder means for each kind of number, method by method: a slower road to the same
 // factors passes every test of the factors alone. Each number is built to take it (safe primes,
 // which no reach of p - 1 finds, or primes whose p - 1 is smooth), and the counts follow from
-// the ladder's design: which methods a size of piece gets, and that trial division to 2^14 in
-// the lanes proves pieces below 2^28 prime, where the scalar road runs the primality test.
+// the ladder's design: which methods a size of piece gets, that trial division to 2^11 settles
+// pieces below 2^22 on both roads, and that trial division to 2^14 in the lanes proves pieces
+// below 2^28 prime, where the scalar road runs the primality test.
 struct Road {
     std::string shows;
     std::uint64_t m;
@@ -88,7 +89,7 @@ FactorizeWork work(unsigned primality_tests, unsigned extended_trial_scans,
 }
 
 const std::vector<Road> roads_by_kind = {
-    // m, then each prime past 2^28 (every prime on the scalar road): the primality test alone
+    // m, then each prime past 2^28 (past 2^22 on the scalar road): the primality test alone
     {"a_prime_near_2_64", 18446744073709551557ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
      work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // below 2^34 Hart's one-line factoring, then rho where it gives up: 122939 * 139619 would
@@ -99,11 +100,11 @@ const std::vector<Road> roads_by_kind = {
     {"two_primes_just_above_2_34", 17197076137ULL, work(1, 1, {1, 0, 0}, 1, 0, 0, 0),
      work(1, 0, {1, 0, 0}, 1, 0, 0, 0)},
     {"two_primes_just_below_2_50", 1125898944081733ULL, work(2, 1, {1, 0, 0}, 1, 0, 0, 0),
-     work(3, 0, {1, 0, 0}, 1, 0, 0, 0)},
+     work(2, 0, {1, 0, 0}, 1, 0, 0, 0)},
     // past 2^50 p - 1 at the small and the large reach (the medium one only for primes known to
     // go together), then the large curves
     {"two_primes_just_above_2_50", 1125900155199553ULL, work(2, 1, {1, 0, 1}, 0, 1, 0, 0),
-     work(3, 0, {1, 0, 1}, 0, 1, 0, 0)},
+     work(2, 0, {1, 0, 1}, 0, 1, 0, 0)},
     {"two_primes_near_2_32", 18446743979220271189ULL, work(3, 1, {1, 0, 1}, 0, 1, 0, 0),
      work(3, 0, {1, 0, 1}, 0, 1, 0, 0)},
     // p - 1 splits off the 30-bit prime; the lanes' scan proves the other
@@ -115,6 +116,9 @@ const std::vector<Road> roads_by_kind = {
     // the two that p - 1 finds together are parted by Hart's one-line factoring, below 2^34
     {"two_primes_past_2_14_found_together", 1158698685242630251ULL,
      work(3, 1, {1, 0, 0}, 0, 0, 1, 0), work(3, 0, {1, 0, 0}, 0, 0, 1, 0)},
+    // m is tested; trial division to 2^11 then parts it, with no finder
+    {"two_primes_from_2_10_to_2_11", 2102209ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
+     work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // a square: its root tested once, the square itself never
     {"a_prime_square_near_2_64", 18446744030759878681ULL, work(1, 0, {0, 0, 0}, 0, 0, 0, 0),
      work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
@@ -124,7 +128,7 @@ const std::vector<Road> roads_by_kind = {
      work(1, 0, {0, 0, 0}, 0, 0, 0, 0)},
     // the large reach finds two together, the medium one parts them; no reach runs twice
     {"three_primes_two_found_together", 2219099267423282681ULL, work(2, 1, {1, 1, 1}, 0, 0, 0, 0),
-     work(5, 0, {1, 1, 1}, 0, 0, 0, 0)},
+     work(2, 0, {1, 1, 1}, 0, 0, 0, 0)},
     // the lanes' scan takes 16369, and 16381^2 is a square; the scalar road needs p - 1 and
     // Hart's one-line factoring
     {"a_prime_of_the_scans_last_block_and_the_square_of_the_last", 4392410988409ULL,
@@ -274,6 +278,43 @@ TEST(Factorize, PowersOfPrimesOfEverySize) {
                 }
             }
         }
+    }
+}
+
+// Pieces below 2^22 free of the primes below 2^10 are settled by trial division to 2^11: every
+// product of two primes from 2^10 to a little past 2^11 (past it, the products reach 2^22),
+// squares among them, alone and beside a prime of 40 bits, and primes from 2^20 to 2^22 beside
+// one.
+TEST(Factorize, PiecesBelow2To22FreeOfTheTrialDivisors) {
+    std::vector<std::uint64_t> primes;
+    for (std::uint64_t p = 1025; p < 2048 + 128; p += 2) {
+        if (oracle::is_prime_reference(p)) {
+            primes.push_back(p);
+        }
+    }
+    std::mt19937_64 random(31);
+    const auto expect_factors = [](const Factors& expected) {
+        std::uint64_t m = 1;
+        for (const auto& [prime, exponent] : expected) {
+            for (unsigned e = 0; e < exponent; ++e) {
+                m *= prime;
+            }
+        }
+        ASSERT_EQ(factors_of(m), expected) << m;
+    };
+    for (std::size_t i = 0; i < primes.size(); ++i) {
+        for (std::size_t j = i; j < primes.size(); ++j) {
+            const Factors pair =
+                i == j ? Factors{{primes[i], 2}} : Factors{{primes[i], 1}, {primes[j], 1}};
+            expect_factors(pair);
+            Factors beside = pair;
+            beside.emplace_back(oracle::random_prime(random, 40), 1);
+            expect_factors(beside);
+        }
+    }
+    for (int i = 0; i < 2'000; ++i) {
+        const std::uint64_t piece = oracle::random_prime(random, 21 + static_cast<unsigned>(i % 2));
+        expect_factors({{piece, 1}, {oracle::random_prime(random, 40), 1}});
     }
 }
 

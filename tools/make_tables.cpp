@@ -220,6 +220,15 @@ std::string tables() {
     write_list(out, primes_between(3, 1U << 10U), [](std::ostream& o, unsigned p) { o << p; });
     out << "};\n\n";
 
+    // Below 2^11 + 64 there are more than the seven primes past 2^11 that the 144 take.
+    out << "/// The first 144 primes past 2^10, ascending: every prime below 2^11, and\n"
+           "/// seven past it that fill eighteen blocks of eight.\n"
+           "inline constexpr std::uint16_t short_trial_primes[] = {\n";
+    std::vector<unsigned> short_trial_primes = primes_between(1U << 10U, (1U << 11U) + 64U);
+    short_trial_primes.resize(144);
+    write_list(out, short_trial_primes, [](std::ostream& o, unsigned p) { o << p; });
+    out << "};\n\n";
+
     // Only the vector lanes read these: the one-file build, which leaves the lanes out, never
     // compiles them.
     out << "#if TRICOUNT_HAS_AVX512_IFMA\n"

@@ -1,7 +1,7 @@
 // Factorization below 2^64: a perfect-square check, trial division by the primes below 2^10,
-// most of it beside the primality test, then splitting what is left by trial
-// division on to 2^14 (in vector lanes, where the processor has them), Pollard's p - 1,
-// elliptic curves, Hart's one-line factoring and Pollard's rho.
+// most of it beside the primality test, then splitting what is left: pieces below 2^22 by trial
+// division to 2^11, the rest by trial division on to 2^14 (in vector lanes, where the processor
+// has them), Pollard's p - 1, elliptic curves, Hart's one-line factoring and Pollard's rho.
 #include "factor/factor.hpp"
 
 #include <bit>
@@ -52,6 +52,35 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 #else
     return false;
 #endif
+}
+
+// A piece below this, free of the trial divisors, is prime unless a short trial divisor divides
+// it. Up to 144 tests that do not wait on each other take less time than the primality test's
+// chain of squarings.
+constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;
+
+// For x below short_trial_settles_below and free of the trial divisors: its least prime factor,
+// or 0 when x is prime. One branch a block of eight tests, and one for the block's end.
+std::uint64_t least_short_trial_divisor(std::uint64_t x) noexcept {
+    constexpr std::size_t block = 8;
+    static_assert(short_trial_divisors.size() % block == 0);
+    for (std::size_t first = 0; first != short_trial_divisors.size(); first += block) {
+        if (short_trial_divisors[first].prime * short_trial_divisors[first].prime > x) {
+            return 0;
+        }
+        bool found = false;
+        for (std::size_t i = first; i != first + block; ++i) {
+            found |= short_trial_divisors[i].divides(x);
+        }
+        if (found) {
+            std::size_t i = first;
+            while (!short_trial_divisors[i].divides(x)) {
+                ++i;
+            }
+            return short_trial_divisors[i].prime;
+        }
+    }
+    return 0;
 }
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
@@ -218,7 +247,21 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
     while (count != 0) {
         Piece piece = pending[--count];
         const std::uint64_t x = piece.x;
-        if (!std::exchange(composite, false) && (proved_prime_by_trial(piece) || tested_prime(x))) {
+        const bool known_composite = std::exchange(composite, false);
+        bool prime = !known_composite && proved_prime_by_trial(piece);
+        // A least prime factor p is below 2^11, and x / p below 2^12: both pieces are proved
+        // prime by trial as they come off the stack.
+        if (!prime && x < short_trial_settles_below) {
+            if (const std::uint64_t p = least_short_trial_divisor(x); p != 0) {
+                piece.x = p;
+                pending[count++] = piece;
+                piece.x = x / p;
+                pending[count++] = piece;
+                continue;
+            }
+            prime = true;
+        }
+        if (prime || (!known_composite && tested_prime(x))) {
             FactorizationBuilder::multiply(result, x, piece.exponent);
             continue;
         }

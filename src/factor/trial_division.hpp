@@ -47,6 +47,22 @@ inline constexpr auto trial_divisors = [] {
     return divisors;
 }();
 
+/// Past trial_limit, the primes below this: every composite below its square that is free of
+/// the trial divisors has a prime factor among them.
+inline constexpr std::uint64_t short_trial_limit = 2048;
+
+/// The 144 primes past trial_limit, ascending, in 18 blocks of eight: those below
+/// short_trial_limit, and seven past it that fill the last block.
+inline constexpr auto short_trial_divisors = [] {
+    std::array<TrialDivisor, std::size(short_trial_primes)> divisors{};
+    for (std::size_t i = 0; i < divisors.size(); ++i) {
+        divisors[i] = TrialDivisor::of(short_trial_primes[i]);
+    }
+    return divisors;
+}();
+static_assert(short_trial_divisors[0].prime == 1031 && short_trial_divisors[136].prime == 2039 &&
+              short_trial_divisors[137].prime > short_trial_limit);
+
 /// The trial divisors up to 67, which factorize() and is_prime() try before the primality test:
 /// Baillie-PSW needs n free of them.
 inline constexpr std::size_t first_beside_baillie_psw = 18;
