@@ -60,7 +60,8 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;
 
 // For x below short_trial_settles_below and free of the trial divisors: its least prime factor,
-// or 0 when x is prime. One branch a block of eight tests, and one for the block's end.
+// or 0 when x is prime. One branch on a block of eight tests, beside the one on p^2 > x at its
+// head.
 std::uint64_t least_short_trial_divisor(std::uint64_t x) noexcept {
     constexpr std::size_t block = 8;
     static_assert(short_trial_divisors.size() % block == 0);
@@ -249,8 +250,8 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
         const std::uint64_t x = piece.x;
         const bool known_composite = std::exchange(composite, false);
         bool prime = !known_composite && proved_prime_by_trial(piece);
-        // A least prime factor p is below 2^11, and x / p below 2^12: both pieces are proved
-        // prime by trial as they come off the stack.
+        // Its least prime factor p, if it has one, is below 2^11, and x / p below 2^12: both
+        // pieces are proved prime by trial as they come off the stack.
         if (!prime && x < short_trial_settles_below) {
             if (const std::uint64_t p = least_short_trial_divisor(x); p != 0) {
                 piece.x = p;
