@@ -258,9 +258,9 @@ faults=(
     'constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;'
     'constexpr std::uint64_t short_trial_settles_below = (short_trial_limit + 64) * (short_trial_limit + 64);'
 
-    "trial division to 2^11 skips the last divisor of each block"
+    "trial division by blocks skips the last divisor of each block"
     both
-    src/factor/factor.cpp
+    src/factor/trial_division.hpp
     'for (std::size_t i = first; i != first + block; ++i) {'
     'for (std::size_t i = first; i + 1 != first + block; ++i) {'
 

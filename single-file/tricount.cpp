@@ -3601,6 +3601,33 @@ inline constexpr auto trial_divisors = [] {
     return divisors;
 }();
 
+/// The index of the least of divisors that divides x, or divisors.size() where none does;
+/// divisors consecutive odd primes, ascending, and x free of the odd primes below them. Eight
+/// tests a branch, as they do not wait on each other and a number free of them all (most) takes
+/// every block; the block with a divisor is then walked to it. The search ends at the first
+/// block past the square root of x: with none before, none beyond divides it but x itself.
+[[nodiscard]] constexpr std::size_t least_dividing(std::span<const TrialDivisor> divisors,
+                                                   std::uint64_t x) noexcept {
+    constexpr std::size_t block = 8;
+    std::size_t first = 0;
+    for (; divisors.size() - first >= block; first += block) {
+        if (divisors[first].prime * divisors[first].prime > x) {
+            return divisors.size();
+        }
+        bool found = false;
+        for (std::size_t i = first; i != first + block; ++i) {
+            found |= divisors[i].divides(x);
+        }
+        if (found) {
+            break;
+        }
+    }
+    while (first != divisors.size() && !divisors[first].divides(x)) {
+        ++first;
+    }
+    return first;
+}
+
 /// Past trial_limit, the primes below this: every composite below its square that is free of
 /// the trial divisors has a prime factor among them.
 inline constexpr std::uint64_t short_trial_limit = 2048;
@@ -3669,31 +3696,6 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 // it. Up to 144 tests that do not wait on each other take less time than the primality test's
 // chain of squarings.
 constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;
-
-// For x below short_trial_settles_below and free of the trial divisors: its least prime factor,
-// or 0 when x is prime. One branch on a block of eight tests, beside the one on p^2 > x at its
-// head.
-std::uint64_t least_short_trial_divisor(std::uint64_t x) noexcept {
-    constexpr std::size_t block = 8;
-    static_assert(short_trial_divisors.size() % block == 0);
-    for (std::size_t first = 0; first != short_trial_divisors.size(); first += block) {
-        if (short_trial_divisors[first].prime * short_trial_divisors[first].prime > x) {
-            return 0;
-        }
-        bool found = false;
-        for (std::size_t i = first; i != first + block; ++i) {
-            found |= short_trial_divisors[i].divides(x);
-        }
-        if (found) {
-            std::size_t i = first;
-            while (!short_trial_divisors[i].divides(x)) {
-                ++i;
-            }
-            return short_trial_divisors[i].prime;
-        }
-    }
-    return 0;
-}
 
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
 // Below 2^34 the smaller factor is below 2^17, where rho needs a few hundred steps, and Hart's
@@ -3864,10 +3866,11 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
         // Its least prime factor p, if it has one, is below 2^11, and x / p below 2^12: both
         // pieces are proved prime by trial as they come off the stack.
         if (!prime && x < short_trial_settles_below) {
-            if (const std::uint64_t p = least_short_trial_divisor(x); p != 0) {
-                piece.x = p;
+            if (const std::size_t i = least_dividing(short_trial_divisors, x);
+                i != short_trial_divisors.size()) {
+                piece.x = short_trial_divisors[i].prime;
                 pending[count++] = piece;
-                piece.x = x / p;
+                piece.x = short_trial_divisors[i].quotient(x);
                 pending[count++] = piece;
                 continue;
             }
@@ -5208,22 +5211,9 @@ SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first
     if (climbed.probable_prime) {
         return {trial_divisors.size(), true};
     }
-    // The divisors the ladders did not reach, a block at a time with one branch a block: the
-    // tests do not wait on each other, and a composite free of them (most) takes every block.
-    std::size_t next = climbed.next;
-    constexpr std::size_t block = 8;
-    for (; trial_divisors.size() - next >= block; next += block) {
-        bool found = false;
-        for (std::size_t i = 0; i < block; ++i) {
-            found |= trial_divisors[next + i].divides(n);
-        }
-        if (found) {
-            break;
-        }
-    }
-    while (next != trial_divisors.size() && !trial_divisors[next].divides(n)) {
-        ++next;
-    }
+    // The divisors the ladders did not reach. n is above 2^20, past the square of each.
+    const std::size_t next =
+        climbed.next + least_dividing(std::span(trial_divisors).subspan(climbed.next), n);
     return {next, false};
 }
 

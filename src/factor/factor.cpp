@@ -59,31 +59,6 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
 // chain of squarings.
 constexpr std::uint64_t short_trial_settles_below = short_trial_limit * short_trial_limit;
 
-// For x below short_trial_settles_below and free of the trial divisors: its least prime factor,
-// or 0 when x is prime. One branch on a block of eight tests, beside the one on p^2 > x at its
-// head.
-std::uint64_t least_short_trial_divisor(std::uint64_t x) noexcept {
-    constexpr std::size_t block = 8;
-    static_assert(short_trial_divisors.size() % block == 0);
-    for (std::size_t first = 0; first != short_trial_divisors.size(); first += block) {
-        if (short_trial_divisors[first].prime * short_trial_divisors[first].prime > x) {
-            return 0;
-        }
-        bool found = false;
-        for (std::size_t i = first; i != first + block; ++i) {
-            found |= short_trial_divisors[i].divides(x);
-        }
-        if (found) {
-            std::size_t i = first;
-            while (!short_trial_divisors[i].divides(x)) {
-                ++i;
-            }
-            return short_trial_divisors[i].prime;
-        }
-    }
-    return 0;
-}
-
 // The ladder below was measured on the families of bench/cases.hpp, whole calls counted.
 // Below 2^34 the smaller factor is below 2^17, where rho needs a few hundred steps, and Hart's
 // one-line factoring fewer where the factors are near in size.
@@ -253,10 +228,11 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
         // Its least prime factor p, if it has one, is below 2^11, and x / p below 2^12: both
         // pieces are proved prime by trial as they come off the stack.
         if (!prime && x < short_trial_settles_below) {
-            if (const std::uint64_t p = least_short_trial_divisor(x); p != 0) {
-                piece.x = p;
+            if (const std::size_t i = least_dividing(short_trial_divisors, x);
+                i != short_trial_divisors.size()) {
+                piece.x = short_trial_divisors[i].prime;
                 pending[count++] = piece;
-                piece.x = x / p;
+                piece.x = short_trial_divisors[i].quotient(x);
                 pending[count++] = piece;
                 continue;
             }

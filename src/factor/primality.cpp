@@ -435,22 +435,9 @@ SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first
     if (climbed.probable_prime) {
         return {trial_divisors.size(), true};
     }
-    // The divisors the ladders did not reach, a block at a time with one branch a block: the
-    // tests do not wait on each other, and a composite free of them (most) takes every block.
-    std::size_t next = climbed.next;
-    constexpr std::size_t block = 8;
-    for (; trial_divisors.size() - next >= block; next += block) {
-        bool found = false;
-        for (std::size_t i = 0; i < block; ++i) {
-            found |= trial_divisors[next + i].divides(n);
-        }
-        if (found) {
-            break;
-        }
-    }
-    while (next != trial_divisors.size() && !trial_divisors[next].divides(n)) {
-        ++next;
-    }
+    // The divisors the ladders did not reach. n is above 2^20, past the square of each.
+    const std::size_t next =
+        climbed.next + least_dividing(std::span(trial_divisors).subspan(climbed.next), n);
     return {next, false};
 }
 

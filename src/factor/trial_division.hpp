@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "factor/plans.hpp"
 #include "number/arithmetic.hpp"
@@ -46,6 +47,33 @@ inline constexpr auto trial_divisors = [] {
     }
     return divisors;
 }();
+
+/// The index of the least of divisors that divides x, or divisors.size() where none does;
+/// divisors consecutive odd primes, ascending, and x free of the odd primes below them. Eight
+/// tests a branch, as they do not wait on each other and a number free of them all (most) takes
+/// every block; the block with a divisor is then walked to it. The search ends at the first
+/// block past the square root of x: with none before, none beyond divides it but x itself.
+[[nodiscard]] constexpr std::size_t least_dividing(std::span<const TrialDivisor> divisors,
+                                                   std::uint64_t x) noexcept {
+    constexpr std::size_t block = 8;
+    std::size_t first = 0;
+    for (; divisors.size() - first >= block; first += block) {
+        if (divisors[first].prime * divisors[first].prime > x) {
+            return divisors.size();
+        }
+        bool found = false;
+        for (std::size_t i = first; i != first + block; ++i) {
+            found |= divisors[i].divides(x);
+        }
+        if (found) {
+            break;
+        }
+    }
+    while (first != divisors.size() && !divisors[first].divides(x)) {
+        ++first;
+    }
+    return first;
+}
 
 /// Past trial_limit, the primes below this: every composite below its square that is free of
 /// the trial divisors has a prime factor among them.
