@@ -76,11 +76,20 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    // --road=scalar: the scalar code, as a processor without the vector lanes runs it.
-    if (argc >= 2 && std::strcmp(argv[argc - 1], "--road=scalar") == 0) {
+    // --road=scalar: the scalar code, as a processor without the vector lanes runs it;
+    // --road=avx2: the AVX2 lanes, as a processor with AVX2 but not AVX-512 IFMA runs them (the
+    // scalar code, in a tree that has no AVX2 lanes).
+    if (argc >= 2 && (std::strcmp(argv[argc - 1], "--road=scalar") == 0 ||
+                      std::strcmp(argv[argc - 1], "--road=avx2") == 0)) {
         --argc;
 #if TRICOUNT_BENCH_ROAD_SWITCH && TRICOUNT_HAS_AVX512_IFMA
+#if defined(TRICOUNT_HAS_AVX2_LANES) && TRICOUNT_HAS_AVX2_LANES
+        tricount::detail::limit_vector_code(std::strcmp(argv[argc], "--road=avx2") == 0
+                                                ? tricount::detail::VectorCode::avx2
+                                                : tricount::detail::VectorCode::none);
+#else
         tricount::detail::switch_vector_code(false);
+#endif
 #endif
     }
     for (const auto& family : tricount::bench::cold_families()) {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Time of the working tree against another revision, per kind of m, on both roads: the vector
-# code as this processor runs it, and the scalar code that every processor without AVX-512 IFMA
-# runs (each tree built again with TRICOUNT_NO_LANES). The two trees' benchmarks run in turns,
-# family by family and round after round, so that whatever else the machine does falls on both.
-# For each road and family it prints the median time per call of each tree over the rounds and
-# the ratio of the working tree's to the revision's: the median of the rounds' ratios, and the
-# lowest and highest. A ratio below 1 is faster. Rounds whose spread is wide want more rounds.
+# Time of the working tree against another revision, per kind of m, on each road: the vector
+# code as this processor runs it; AVX2's lanes, as a processor with AVX2 but not AVX-512 IFMA
+# runs them (the vector build with the vector code limited at run time; for a revision without
+# AVX2 lanes, its scalar code, which such a processor ran); and the scalar code that every other
+# processor runs (each tree built again with TRICOUNT_NO_LANES). The two trees' benchmarks run
+# in turns, family by family and round after round, so that whatever else the machine does
+# falls on both. For each road and family it prints the median time per call of each tree over
+# the rounds and the ratio of the working tree's to the revision's: the median of the rounds'
+# ratios, and the lowest and highest. A ratio below 1 is faster. Rounds whose spread is wide
+# want more rounds.
 #
-#   bench/compare.sh [--road vector|scalar] REV [ROUNDS]     REV: any git revision; ROUNDS: 7
+#   bench/compare.sh [--road vector|avx2|scalar] REV [ROUNDS]   REV: any git revision; ROUNDS: 7
 #   bench/compare.sh --binaries OLD NEW [ROUNDS]             two tricount_bench binaries, one road
 #   bench/compare.sh --together ...                          either, both trees at once
 #
@@ -25,14 +28,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 together=0
-roads=(vector scalar)
+roads=(vector avx2 scalar)
 while [[ ${1:-} == --together || ${1:-} == --road ]]; do
     case $1 in
     --together) together=1; shift ;;
     --road) roads=("$2"); shift 2 ;;
     esac
 done
-declare -A old new
+declare -A old new old_args new_args
 if [[ ${1:-} == --binaries ]]; then
     old[given]=$2 new[given]=$3 rounds=${4:-7}
     roads=(given)
@@ -48,20 +51,47 @@ else
     git -C "$tree" checkout --quiet -- bench
     cp bench/bench_count.cpp bench/cases.hpp "$tree/bench/"
     echo "compare: building $rev and the working tree (${roads[*]})"
+    # The bench preset, and for the scalar code the same again without the vector code: the
+    # AVX2 road takes the first of this tree, and of REV where it has AVX2 lanes, else the second.
+    old_has_avx2=0
+    if grep -q TRICOUNT_HAS_AVX2_LANES "$tree/src/number/compiler.hpp"; then
+        old_has_avx2=1
+    fi
+    declare -A needed=()
     for road in "${roads[@]}"; do
-        # The bench preset, and for the scalar road the same again without the vector code.
+        case $road in
+        vector) needed[vector]=1 ;;
+        scalar) needed[scalar]=1 ;;
+        avx2) needed[vector]=1; ((old_has_avx2)) || needed[scalar]=1 ;;
+        *) echo "compare: no road $road" >&2; exit 2 ;;
+        esac
+    done
+    declare -A binary=()
+    for build in "${!needed[@]}"; do
         flags=()
-        build=build/bench
-        if [[ $road == scalar ]]; then
+        dir=build/bench
+        if [[ $build == scalar ]]; then
             flags=(-B build/bench-scalar -DCMAKE_CXX_FLAGS=-DTRICOUNT_NO_LANES)
-            build=build/bench-scalar
+            dir=build/bench-scalar
         fi
-        for dir in "$tree" .; do
-            (cd "$dir" && cmake --preset bench "${flags[@]}" >/dev/null &&
-                cmake --build "$build" >/dev/null)
+        for tree_dir in "$tree" .; do
+            (cd "$tree_dir" && cmake --preset bench "${flags[@]}" >/dev/null &&
+                cmake --build "$dir" >/dev/null)
         done
-        old[$road]=$tree/$build/bench/tricount_bench
-        new[$road]=$build/bench/tricount_bench
+        binary[$build]=$dir/bench/tricount_bench
+    done
+    for road in "${roads[@]}"; do
+        case $road in
+        avx2)
+            new[avx2]=${binary[vector]} new_args[avx2]=--road=avx2
+            if ((old_has_avx2)); then
+                old[avx2]=$tree/${binary[vector]} old_args[avx2]=--road=avx2
+            else
+                old[avx2]=$tree/${binary[scalar]}
+            fi
+            ;;
+        *) old[$road]=$tree/${binary[$road]} new[$road]=${binary[$road]} ;;
+        esac
     done
     label=$rev this="this tree"
 fi
@@ -78,13 +108,18 @@ for road in "${roads[@]}"; do
     cp "${new[$road]}" "$work/new-$road"
 done
 
-run() {  # binary round filter [core]: "round family nanoseconds" lines
-    local pin=()
-    if [[ $# -ge 4 ]]; then
-        pin=(taskset -c "$4")
+run() {  # old|new road round filter [core]: "round family nanoseconds" lines
+    local pin=() args=()
+    if [[ $# -ge 5 ]]; then
+        pin=(taskset -c "$5")
     fi
-    "${pin[@]}" "$work/$1" --benchmark_filter="$3" --benchmark_min_time=0.3 \
-        --benchmark_format=csv 2>/dev/null |
+    if [[ $1 == old && -n ${old_args[$2]:-} ]]; then
+        args=("${old_args[$2]}")
+    elif [[ $1 == new && -n ${new_args[$2]:-} ]]; then
+        args=("${new_args[$2]}")
+    fi
+    "${pin[@]}" "$work/$1-$2" --benchmark_filter="$4" --benchmark_min_time=0.3 \
+        --benchmark_format=csv "${args[@]}" 2>/dev/null |
         awk -F, -v round="$2" '/^"BM_Count\// {
             name = $1; gsub(/"|BM_Count\//, "", name)
             factor = $5 == "us" ? 1000 : $5 == "ms" ? 1000000 : 1
@@ -94,8 +129,8 @@ families=$("$work/new-${roads[0]}" --benchmark_list_tests --benchmark_filter='^B
 for ((round = 1; round <= rounds; ++round)); do
     for road in "${roads[@]}"; do
         if ((together)); then
-            run "old-$road" "$round" '^BM_Count/' $((round % 2)) >>"$work/old-$road.times" &
-            run "new-$road" "$round" '^BM_Count/' $(((round + 1) % 2)) >>"$work/new-$road.times"
+            run old "$road" "$round" '^BM_Count/' $((round % 2)) >>"$work/old-$road.times" &
+            run new "$road" "$round" '^BM_Count/' $(((round + 1) % 2)) >>"$work/new-$road.times"
             wait
         else
             # Family by family, the two trees a second apart, so that a change in the machine's
@@ -103,11 +138,11 @@ for ((round = 1; round <= rounds; ++round)); do
             # always runs on a cooler machine.
             for family in $families; do
                 if ((round % 2 == 1)); then
-                    run "old-$road" "$round" "^$family\$" >>"$work/old-$road.times"
-                    run "new-$road" "$round" "^$family\$" >>"$work/new-$road.times"
+                    run old "$road" "$round" "^$family\$" >>"$work/old-$road.times"
+                    run new "$road" "$round" "^$family\$" >>"$work/new-$road.times"
                 else
-                    run "new-$road" "$round" "^$family\$" >>"$work/new-$road.times"
-                    run "old-$road" "$round" "^$family\$" >>"$work/old-$road.times"
+                    run new "$road" "$round" "^$family\$" >>"$work/new-$road.times"
+                    run old "$road" "$round" "^$family\$" >>"$work/old-$road.times"
                 fi
             done
         fi

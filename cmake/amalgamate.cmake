@@ -103,8 +103,9 @@ set(amalgamated "\
 // The project headers:
 //     ${header_list}
 //
-// The AVX-512 code (src/number/montgomery_avx512.hpp and what uses it) stays out: it would
-// cost the compiler of this file a tenth more memory, past what it is meant to take. So do the
+// The vector code (src/number/montgomery_avx512.hpp, float_lanes_avx2.hpp and what uses them)
+// stays out: it would cost the compiler of this file a tenth more memory, past what it is meant
+// to take. So do the
 // probes only the tests call (the curves taken apart, the halves of Baillie-PSW), another 4%.
 #define TRICOUNT_NO_LANES 1
 #define TRICOUNT_NO_PROBES 1

@@ -49,22 +49,26 @@ void check_factorization(std::uint64_t m) {
     check(product == (m == 0 ? 1 : m));
 }
 
-// The scalar code, which every processor without the vector code runs, against the vector code
-// on the same input: the same factors and the same count.
-void check_both_roads(std::uint64_t n, std::uint64_t m) {
+// The code of processors with AVX2 alone, and the scalar code, which every processor without
+// vector code runs, against the vector code on the same input: the same factors and the same
+// count.
+void check_every_road(std::uint64_t n, std::uint64_t m) {
 #if TRICOUNT_HAS_AVX512_IFMA
     if (!tricount::detail::avx512::available()) {
         return;
     }
     const tricount::Factorization vector = tricount::factorize(m);
     const std::uint64_t vector_count = tricount::count_triangular_multiples(n, m);
-    tricount::detail::switch_vector_code(false);
-    const tricount::Factorization scalar = tricount::factorize(m);
-    const std::uint64_t scalar_count = tricount::count_triangular_multiples(n, m);
-    check_factorization(m);
-    tricount::detail::switch_vector_code(true);
-    check(vector == scalar);
-    check(vector_count == scalar_count);
+    for (const auto limit :
+         {tricount::detail::VectorCode::avx2, tricount::detail::VectorCode::none}) {
+        tricount::detail::limit_vector_code(limit);
+        const tricount::Factorization narrower = tricount::factorize(m);
+        const std::uint64_t narrower_count = tricount::count_triangular_multiples(n, m);
+        check_factorization(m);
+        tricount::detail::limit_vector_code(tricount::detail::VectorCode::avx512);
+        check(vector == narrower);
+        check(vector_count == narrower_count);
+    }
 #else
     static_cast<void>(n);
     static_cast<void>(m);
@@ -88,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check_count(n, m);
     check_factorization(m);
-    check_both_roads(n, m);
+    check_every_road(n, m);
     return 0;
 }

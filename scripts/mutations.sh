@@ -2,11 +2,13 @@
 # Faults a developer could make, put into a copy of the sources one at a time: the tests must
 # fail on each. A fault that no test notices is a gap in the tests, reported by name.
 #
-# Each fault is tried on two roads. On a processor with AVX-512 IFMA, every fault must fail the
-# whole debug suite; and every fault outside the vector code must also fail the part of it that
-# a processor without AVX-512 runs (`ctest -LE vector`: the unit tests with the vector code
-# switched off, and the end-to-end tests). Faults in the vector code are tried only where the
-# processor has it. About fifteen minutes: a debug build, then a rebuild and a test run a fault.
+# Each fault is tried on the roads it lies on. On a processor with AVX-512 IFMA, every fault must
+# fail the whole debug suite; every fault outside the vector code must also fail the part of it
+# that a processor without vector code runs (`ctest -LE 'vector|avx2'`: the unit tests with the
+# vector code switched off, and the end-to-end tests); and every fault in the AVX2 code the part
+# that a processor with AVX2 but not AVX-512 runs (`ctest -L avx2`). Faults in the vector code
+# are tried only where the processor has it. About fifteen minutes: a debug build, then a
+# rebuild and a test run a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +29,8 @@ else
     echo "mutations: the vector code's tests do not run here"
 fi
 
-# name, the code it is in (vector: the AVX-512 code's own; both: what both roads run), file, the
+# name, the code it is in (vector: the AVX-512 code's own; avx2: the AVX2 code's own; both: what
+# every road runs), file, the
 # text as it stands, the fault in its place
 faults=(
     "stage 2's baby steps start from swapped points"
@@ -282,6 +285,24 @@ faults=(
     'const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;'
     'const std::uint64_t paired = (plan.baby_masks[g + 1 < giant_count ? g + 1 : g] >> first) & 0xFFU;'
 
+    "the AVX2 product takes the rounding error of a b unfused, as 0"
+    avx2
+    src/number/float_lanes_avx2.hpp
+    'const F64x4 error = fused_multiply_add(a, b, -rounded);'
+    'const F64x4 error = a * b - rounded;'
+
+    "the AVX2 curves bring negative residues up by -n"
+    avx2
+    src/factor/ecm_avx2.cpp
+    'static_cast<std::uint64_t>(value < 0 ? value + static_cast<std::int64_t>(n) : value);'
+    'static_cast<std::uint64_t>(value < 0 ? value - static_cast<std::int64_t>(n) : value);'
+
+    "the AVX2 curves are offered pieces past their limit"
+    avx2
+    src/factor/factor.cpp
+    'if (x < avx2::FloatLanes::limit && avx2::available()) {'
+    'if (avx2::available()) {'
+
     "the curves' setup takes 3u + v as 2u + v"
     both
     src/factor/curve_arithmetic.inc
@@ -324,7 +345,7 @@ for ((i = 0; i < ${#faults[@]}; i += 5)); do
         echo "mutations: '$text' is no longer in ${faults[i + 2]}; update the fault" >&2
         exit 1
     fi
-    if [[ $road == vector ]] && ((!vector_here)); then
+    if [[ $road != both ]] && ((!vector_here)); then
         echo "mutations: not tried (the vector code does not run here): $name"
         continue
     fi
@@ -334,8 +355,15 @@ for ((i = 0; i < ${#faults[@]}; i += 5)); do
     elif [[ $road == both ]]; then
         # What a processor without the vector code runs must catch it; the rest of the suite
         # then fails too.
-        if passes -LE vector; then
+        if passes -LE 'vector|avx2'; then
             echo "mutations: MISSED without the vector code: $name"
+            missed=$((missed + 1))
+        else
+            echo "mutations: caught: $name"
+        fi
+    elif [[ $road == avx2 ]]; then
+        if passes -L avx2; then
+            echo "mutations: MISSED on the AVX2 road: $name"
             missed=$((missed + 1))
         else
             echo "mutations: caught: $name"

@@ -8,6 +8,7 @@
 // `cmake -P cmake/amalgamate.cmake`. In order, with their project headers where first included:
 //     src/count.cpp
 //     src/factor/ecm.cpp
+//     src/factor/ecm_avx2.cpp
 //     src/factor/ecm_avx512.cpp
 //     src/factor/factor.cpp
 //     src/factor/one_line.cpp
@@ -32,13 +33,15 @@
 //     src/factor/plans.hpp
 //     src/factor/sigma_family.hpp
 //     src/factor/split.hpp
+//     src/number/float_lanes_avx2.hpp
 //     src/factor/factor.hpp
 //     src/factor/primality.hpp
 //     src/factor/trial_division.hpp
 //     src/factor/base2_pseudoprimes.hpp
 //
-// The AVX-512 code (src/number/montgomery_avx512.hpp and what uses it) stays out: it would
-// cost the compiler of this file a tenth more memory, past what it is meant to take. So do the
+// The vector code (src/number/montgomery_avx512.hpp, float_lanes_avx2.hpp and what uses them)
+// stays out: it would cost the compiler of this file a tenth more memory, past what it is meant
+// to take. So do the
 // probes only the tests call (the curves taken apart, the halves of Baillie-PSW), another 4%.
 #define TRICOUNT_NO_LANES 1
 #define TRICOUNT_NO_PROBES 1
@@ -150,15 +153,17 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 #endif
 
 // AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
-// products, through GCC's and Clang's own builtins (no <immintrin.h>, which would cost the
-// one-file build much of its compile budget), on x86-64 outside Windows, whose GCC does not
-// align the stack for 64-byte vectors. Compiled for every such target, run only where the
-// processor has them: avx512::available() asks at run time. The arithmetic on them is in
-// montgomery_avx512.hpp.
+// products; on processors without them, AVX2's four fused multiply-adds of doubles. Through
+// GCC's and Clang's own builtins (no <immintrin.h>, which would cost the one-file build much of
+// its compile budget), on x86-64 outside Windows, whose GCC does not align the stack for 32- and
+// 64-byte vectors. Compiled for every such target, run only where the processor has them:
+// avx512::available() and avx2::available() ask at run time. The arithmetic on them is in
+// montgomery_avx512.hpp and float_lanes_avx2.hpp.
 // TRICOUNT_NO_LANES leaves the vector code out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
 #define TRICOUNT_HAS_AVX512_IFMA 1
+#define TRICOUNT_HAS_AVX2_LANES 1
 
 // For functions that use AVX-512 IFMA: each must be compiled for it, and only called once
 // avx512::available() said yes.
@@ -166,29 +171,82 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 #define TRICOUNT_AVX512_INLINE \
     __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline
 
+// For functions that use AVX2 and FMA, on the same terms.
+#define TRICOUNT_AVX2 __attribute__((target("avx2,fma")))
+#define TRICOUNT_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
+
 namespace tricount::detail {
 
-// Set by switch_vector_code(false). Read and written with the compilers' atomic builtins rather
-// than through <atomic>, whose header the one-file build would pay for.
-inline bool vector_code_switched_off = false;
+/// The vector code a run may take, widest first: AVX-512 IFMA's lanes, AVX2's, or none.
+enum class VectorCode : unsigned char { avx512, avx2, none };
 
-/// Switches the vector code off, so that the scalar code runs as on a processor without it, or
-/// on again where the processor has it: for the tests and the benchmarks, which hold both roads
-/// to the same standard on one machine. The program never switches it. It holds for the calls
-/// that start after it; both roads are exact, so a call that overlaps it still is.
+// Set by limit_vector_code(). Read and written with the compilers' atomic builtins rather than
+// through <atomic>, whose header the one-file build would pay for.
+inline unsigned char widest_vector_code = static_cast<unsigned char>(VectorCode::avx512);
+
+/// Keeps the vector code to widest or narrower, so that the code of a processor without the
+/// wider lanes runs as it would there, or lifts the limit again: for the tests and the
+/// benchmarks, which hold every road to the same standard on one machine. The program never
+/// limits it. It holds for the calls that start after it; every road is exact, so a call that
+/// overlaps it still is.
+inline void limit_vector_code(VectorCode widest) noexcept {
+    __atomic_store_n(&widest_vector_code, static_cast<unsigned char>(widest), __ATOMIC_RELAXED);
+}
+
+/// The limit limit_vector_code() set last.
+[[nodiscard]] inline VectorCode vector_code_limit() noexcept {
+    return static_cast<VectorCode>(__atomic_load_n(&widest_vector_code, __ATOMIC_RELAXED));
+}
+
+/// All the vector code or none of it: the scalar road, or the processor's own.
 inline void switch_vector_code(bool on) noexcept {
-    __atomic_store_n(&vector_code_switched_off, !on, __ATOMIC_RELAXED);
+    limit_vector_code(on ? VectorCode::avx512 : VectorCode::none);
+}
+
+/// Whether the limit lets code of this width run.
+[[nodiscard]] inline bool vector_code_allowed(VectorCode width) noexcept {
+    return static_cast<unsigned char>(vector_code_limit()) <= static_cast<unsigned char>(width);
 }
 
 }  // namespace tricount::detail
 
+namespace tricount::detail::avx2 {
+
+/// Whether the AVX2 code runs: this processor has AVX2 and FMA (their registers are the ones
+/// every x86-64 system keeps since AVX), and the limit allows it. Its arithmetic is exact only
+/// in IEEE doubles, which -ffast-math gives up: there it never runs.
+[[nodiscard]] inline bool available() noexcept {
+#if defined(__FAST_MATH__)
+    return false;
+#else
+    return vector_code_allowed(VectorCode::avx2) && __builtin_cpu_supports("avx2") != 0 &&
+           __builtin_cpu_supports("fma") != 0;
+#endif
+}
+
+/// Four doubles, with the operators of GCC's and Clang's vectors.
+using F64x4 = double __attribute__((vector_size(32)));
+
+/// a b + c in each lane, rounded once (vfmadd).
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 fused_multiply_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
+    return __builtin_ia32_vfmaddpd256(a, b, c);
+}
+
+/// Each lane rounded to the nearest integer, whatever the rounding mode (vroundpd).
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 nearest_integer(F64x4 a) noexcept {
+    constexpr int to_nearest_quietly = 0x08;  // _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC
+    return __builtin_ia32_roundpd256(a, to_nearest_quietly);
+}
+
+}  // namespace tricount::detail::avx2
+
 namespace tricount::detail::avx512 {
 
 /// Whether the AVX-512 code runs: this processor has AVX-512 IFMA and DQ (every one with IFMA so
-/// far has DQ), its system keeps the 512-bit registers, and the vector code is not switched off.
+/// far has DQ), its system keeps the 512-bit registers, and the limit allows it.
 [[nodiscard]] inline bool available() noexcept {
-    return !__atomic_load_n(&vector_code_switched_off, __ATOMIC_RELAXED) &&
-           __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
+    return vector_code_allowed(VectorCode::avx512) && __builtin_cpu_supports("avx512ifma") != 0 &&
+           __builtin_cpu_supports("avx512dq") != 0;
 }
 
 /// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
@@ -260,6 +318,7 @@ using I64x8 = long long __attribute__((vector_size(64)));
 }  // namespace tricount::detail::avx512
 #else
 #define TRICOUNT_HAS_AVX512_IFMA 0
+#define TRICOUNT_HAS_AVX2_LANES 0
 #endif
 
 // Forced inlining, for the few small steps of the inner loops that compilers would
@@ -2200,18 +2259,18 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
-// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
-inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
+// ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
+inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
     2329089562800U,
 };
-inline constexpr std::int16_t ecm_avx512_digits[] = {
+inline constexpr std::int16_t ecm_lanes_digits[] = {
     0, 0, 0, 0, -5, 0, 0, 0, -7, 0, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0, -7, 0, 0, 0,
     -3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
 };
-inline constexpr std::uint8_t ecm_avx512_babies[] = {
+inline constexpr std::uint8_t ecm_lanes_babies[] = {
     1, 7, 11, 13, 17, 19, 23, 29,
 };
-inline constexpr Stage2Pair ecm_avx512_pairs[] = {
+inline constexpr Stage2Pair ecm_lanes_pairs[] = {
     {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
     {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 0},
     {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 6}, {4, 7}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
@@ -2219,10 +2278,10 @@ inline constexpr Stage2Pair ecm_avx512_pairs[] = {
     {7, 6}, {7, 7}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {9, 0}, {9, 1},
     {9, 4}, {9, 5}, {9, 6}, {9, 7}, {10, 0}, {10, 1}, {10, 3}, {10, 6}, {10, 7},
 };
-inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
+inline constexpr std::uint64_t ecm_lanes_baby_masks[] = {
     255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
 };
-inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks, 8, true};
+inline constexpr StagePlan ecm_lanes_plan = {30, 600, 60, ecm_lanes_multiplier, ecm_lanes_digits, ecm_lanes_babies, ecm_lanes_pairs, ecm_lanes_baby_masks, 8, true};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits; bounds by time.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {
@@ -2498,7 +2557,7 @@ namespace avx512 {
                                                            std::size_t& next) noexcept;
 
 /// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
-/// bounds of ecm_avx512_plan; only where available().
+/// bounds of ecm_lanes_plan; only where available().
 [[nodiscard]] TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept;
 /// The batch-th eight curves of ecm_small() modulo n, odd, above 1 and below 2^50, for the
 /// tests: each lane's stage 2 product (in [0, n)), whose gcd with n is the product of the
@@ -2506,6 +2565,16 @@ namespace avx512 {
 [[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(
     std::uint64_t n, std::uint64_t batch) noexcept;
 }  // namespace avx512
+
+namespace avx2 {
+/// ecm(n, EcmReach::small) for n below FloatLanes::limit (2^45), eight curves at a time in
+/// lanes of doubles, the same curves to the same bounds as avx512::ecm_small(); only where
+/// available().
+[[nodiscard]] TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept;
+/// As avx512::ecm_small_trace(), for n odd, above 1 and below 2^45.
+[[nodiscard]] TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(
+    std::uint64_t n, std::uint64_t batch) noexcept;
+}  // namespace avx2
 #endif
 
 /// One curve of ecm() taken apart, for the tests (a probe, which TRICOUNT_NO_PROBES leaves
@@ -2922,6 +2991,622 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 
 }  // namespace tricount::detail
 
+// ---- src/factor/ecm_avx2.cpp ----
+// The small elliptic curves eight at a time in AVX2's lanes of doubles (float_lanes_avx2.hpp),
+// for processors with AVX2 and FMA but not AVX-512 IFMA, and the numbers below 2^45 that
+// factorize() gives the small curves: products of two primes of about 21 bits, most often. The
+// curves, their plan and their walks are those of the AVX-512 lanes (ecm_avx512.cpp), which
+// say why nothing here inverts; only the arithmetic differs. A product of doubles waits longer
+// than a scalar one, but its four multiplications go four lanes at a time beside the scalar
+// multiplier's one, and a batch costs a little more than half what a scalar curve to the small
+// curves' bounds does for the same chance of a split.
+// ---- src/number/float_lanes_avx2.hpp ----
+// Arithmetic on eight residues at once in AVX2's lanes of doubles (whose types and instructions
+// compiler.hpp spells), for processors with AVX2 and FMA but not AVX-512 IFMA: residues modulo
+// an odd n below 2^45 as integers in (-4n, 4n), each exact in a double, and a product reduced by
+// a quotient that floating point estimates. No Montgomery form: a residue is its own value.
+//
+// The product of a and b, |a b| < 16 n^2: h = a b rounded and l = a b - h exactly (one fused
+// multiply-add: the error of a rounded product is itself a double). q = h / n rounded, in
+// three roundings of relative error at most 2^-52 each, is within 1/2 + 48 n 2^-52 < 7/8 of
+// a b / n, so a b - q n lies within 7n/8 of 0, whatever the rounding mode. As |l| <= 16 n^2
+// 2^-52 < n/8, h - q n is an integer below n in magnitude, exact out of one fused multiply-add,
+// and adding l gives a b - q n exactly: below n in magnitude, with no test.
+//
+// Sums and differences are exact and unreduced. Each operand of a product in the curves'
+// formulas (curve_arithmetic.inc) is a sum or difference of at most four products, and so below
+// 4n in magnitude: the bound above.
+
+#if TRICOUNT_HAS_AVX512_IFMA
+
+namespace tricount::detail::avx2 {
+
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 splat(double x) noexcept { return F64x4{x, x, x, x}; }
+
+/// Eight residues: lanes 0 to 3, then 4 to 7.
+struct F64x8 {
+    F64x4 low;
+    F64x4 high;
+};
+
+class FloatLanes {
+public:
+    using Residue = F64x8;
+
+    static constexpr std::uint64_t limit = std::uint64_t{1} << 45U;
+
+    /// n odd, 1 < n < limit.
+    TRICOUNT_AVX2_INLINE explicit FloatLanes(std::uint64_t n) noexcept
+        : n_(splat(static_cast<double>(n))), reciprocal_(splat(1.0 / static_cast<double>(n))) {
+        // Past the limit the quotient strays, and the products come out wrong, silently.
+        assert(n % 2 == 1 && n > 1 && n < limit);
+    }
+
+    /// a, b below 4n in magnitude; the result below n.
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 mul(F64x8 a, F64x8 b) const noexcept {
+        return {mul(a.low, b.low), mul(a.high, b.high)};
+    }
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 square(F64x8 a) const noexcept { return mul(a, a); }
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 add(F64x8 a, F64x8 b) const noexcept {
+        return {a.low + b.low, a.high + b.high};
+    }
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 sub(F64x8 a, F64x8 b) const noexcept {
+        return {a.low - b.low, a.high - b.high};
+    }
+
+private:
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 mul(F64x4 a, F64x4 b) const noexcept {
+        const F64x4 rounded = a * b;
+        const F64x4 error = fused_multiply_add(a, b, -rounded);
+        const F64x4 quotient = nearest_integer(rounded * reciprocal_);
+        return fused_multiply_add(-quotient, n_, rounded) + error;
+    }
+
+    F64x4 n_;
+    F64x4 reciprocal_;  // 1 / n, rounded
+};
+
+}  // namespace tricount::detail::avx2
+
+#endif
+// ---- end of src/number/float_lanes_avx2.hpp ----
+
+#if TRICOUNT_HAS_AVX512_IFMA
+
+namespace tricount::detail::avx2 {
+
+#define TRICOUNT_CURVE_STEP TRICOUNT_AVX2_INLINE
+#define TRICOUNT_CURVE_WALK TRICOUNT_AVX2_INLINE
+// ---- src/factor/curve_arithmetic.inc ----
+// The elliptic curves' formulas and walks, once for every arithmetic: written for any Arithmetic
+// with Montgomery's product whose residues are Arithmetic::Residue, one 64-bit residue
+// (montgomery.hpp) or eight in the lanes of AVX-512 (montgomery_avx512.hpp).
+//
+// A function that uses AVX-512 must be compiled for it, and a function compiled for it must never
+// run on a processor without it; an attribute cannot follow a template's argument. So this text
+// is included twice, each time into a namespace of its own: by curves.hpp for the scalar code
+// and by ecm_avx512.cpp for the vector code, each defining TRICOUNT_CURVE_STEP (the steps, always
+// inlined) and TRICOUNT_CURVE_WALK (the loops over them) as that instruction set needs. Before
+// it, the includer includes <array>, <cstddef>, <cstdint>, <span>, <utility> and
+// factor/stages.hpp.
+//
+// H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
+// ASIACRYPT 2008, for stage 1 on -x^2 + y^2 = 1 + d x^2 y^2; P. L. Montgomery, "Speeding the
+// Pollard and elliptic curve methods of factorization", Math. Comp. 48 (1987), for stage 2 on
+// B y^2 = x^3 + A x^2 + x.
+
+/// A point of -x^2 + y^2 = 1 + d x^2 y^2 in extended coordinates: x = X / Z, y = Y / Z and
+/// T = XY / Z, meaningful only where an addition reads it.
+template <typename Residue>
+struct ExtendedPoint {
+    Residue x;
+    Residue y;
+    Residue z;
+    Residue t;
+};
+
+/// A point X : Z of Montgomery's form, where neither doubling nor differential addition needs an
+/// inversion.
+template <typename Residue>
+struct MontgomeryPoint {
+    Residue x;
+    Residue z;
+};
+
+/// A point Q of stage 1's table as the additions read it: Y - X, Y + X, 2d T and 2 Z, all
+/// scaled by one factor, which the sum takes on (plus_affine, for Z = 1, reads no 2 Z).
+template <typename Residue>
+struct Addend {
+    Residue y_minus_x;
+    Residue y_plus_x;
+    Residue two_d_t;
+    Residue two_z;
+};
+
+/// -x^2 + y^2 = 1 + d x^2 y^2 modulo n. A doubling costs 4 squarings and 3 products (4 with T,
+/// which only an addition reads) and adding a point of the table 6 or 7 products. With the
+/// multiplier in signed digits of width 4, one digit in five is nonzero, so a bit costs about
+/// 8.4 products against 10 on Montgomery's ladder. Only the table reads d: the arithmetic and
+/// the odd multiples of the start point need not wait on it.
+template <typename Arithmetic>
+class EdwardsCurve {
+public:
+    using Residue = typename Arithmetic::Residue;
+    using Point = ExtendedPoint<Residue>;
+    using Table = std::array<Addend<Residue>, 8>;
+
+    TRICOUNT_CURVE_STEP explicit EdwardsCurve(const Arithmetic& mod) noexcept : mod_(mod) {}
+
+    /// 2P, with T when WithT.
+    template <bool WithT>
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice(const Point& p) const noexcept {
+        // With s = x^2 + y^2 and g = y^2 - x^2: X = e f, Y = -g s, Z = f g, T = -e s for
+        // f = g - 2 z^2, here all negated, which is the same point and saves a negation.
+        const Residue xx = mod_.square(p.x);
+        const Residue yy = mod_.square(p.y);
+        const Residue zz = mod_.square(p.z);
+        const Residue s = mod_.add(xx, yy);
+        const Residue e = mod_.sub(mod_.square(mod_.add(p.x, p.y)), s);
+        const Residue g = mod_.sub(yy, xx);
+        const Residue minus_f = mod_.sub(mod_.add(zz, zz), g);
+        return {mod_.mul(e, minus_f), mod_.mul(g, s), mod_.mul(minus_f, g),
+                WithT ? mod_.mul(e, s) : Residue{}};
+    }
+
+    /// P + Q for Q with Z = 1, without T: a doubling follows.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_affine(const Point& p,
+                                                        const Addend<Residue>& q) const noexcept {
+        const Residue a = mod_.mul(mod_.sub(p.y, p.x), q.y_minus_x);
+        const Residue b = mod_.mul(mod_.add(p.y, p.x), q.y_plus_x);
+        const Residue c = mod_.mul(p.t, q.two_d_t);
+        const Residue z = mod_.add(p.z, p.z);
+        const Residue e = mod_.sub(b, a);
+        const Residue f = mod_.sub(z, c);
+        const Residue g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), Residue{}};
+    }
+
+    /// P + Q for Q scaled by any factor, which the sum takes on; without T.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus(const Point& p,
+                                                 const Addend<Residue>& q) const noexcept {
+        return plus_scaled(p, q, mod_.mul(p.z, q.two_z));
+    }
+
+    /// P + Q for P != Q, both with T, and the sum with T, without d: the dedicated addition of
+    /// Hisil, Wong, Carter and Dawson, 9 products.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_other(const Point& p,
+                                                       const Point& q) const noexcept {
+        const Residue a = mod_.mul(p.x, q.x);
+        const Residue b = mod_.mul(p.y, q.y);
+        const Residue c = mod_.mul(p.z, q.t);
+        const Residue d = mod_.mul(p.t, q.z);
+        const Residue e = mod_.add(d, c);
+        const Residue f =
+            mod_.sub(mod_.add(mod_.mul(mod_.sub(p.x, p.y), mod_.add(q.x, q.y)), b), a);
+        const Residue g = mod_.sub(b, a);  // b + a A with a = -1
+        const Residue h = mod_.sub(d, c);
+        return {mod_.mul(e, f), mod_.mul(g, h), mod_.mul(f, g), mod_.mul(e, h)};
+    }
+
+    /// P, 3P, 5P, 7P, the multiples stage 1's table holds, in extended coordinates.
+    [[nodiscard]] TRICOUNT_CURVE_STEP std::array<Point, 4> odd_multiples(
+        const Point& p) const noexcept {
+        const Point p2 = twice<true>(p);
+        std::array<Point, 4> odd{p, plus_other(p2, p), {}, {}};
+        odd[2] = plus_other(odd[1], p2);
+        odd[3] = plus_other(odd[2], p2);
+        return odd;
+    }
+
+    /// Stage 1's table from P, 3P, 5P, 7P as addends: for digit j the entry (j + 7) / 2 holds
+    /// jP, and -Q = (-X : Y : Z : -T).
+    [[nodiscard]] TRICOUNT_CURVE_STEP Table
+    signed_table(const std::array<Addend<Residue>, 4>& odd) const noexcept {
+        Table table;
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const Addend<Residue>& q = odd[i];
+            table[4 + i] = q;
+            table[3 - i] = {q.y_plus_x, q.y_minus_x, mod_.sub(Residue{}, q.two_d_t), q.two_z};
+        }
+        return table;
+    }
+
+    /// k P on each of Width curves modulo n, for k given by its width-4 signed digits
+    /// (StagePlan::digits), each curve from its table (signed_table) and q, the entry of the top
+    /// digit as a point; the table's points have Z = 1 where Affine. A doubling waits on its
+    /// squarings and they on the doubling before, which leaves the multiplier idle for much of
+    /// each step; the curves, independent and stepping through the same digits, fill that time.
+    template <bool Affine, std::size_t Width>
+    [[nodiscard]] TRICOUNT_CURVE_WALK std::array<Point, Width> multiply(
+        const std::array<Table, Width>& tables, const std::array<Point, Width>& start,
+        std::span<const std::int16_t> digits) const noexcept {
+        std::array<Point, Width> q = start;
+        for (std::size_t i = digits.size() - 1; i-- != 0;) {
+            const int digit = digits[i];
+            if (digit == 0) {
+                for (Point& point : q) {
+                    point = twice<false>(point);
+                }
+            } else {
+                const auto entry = static_cast<std::size_t>((digit + 7) / 2);
+                for (std::size_t curve = 0; curve < Width; ++curve) {
+                    const Addend<Residue>& add = tables[curve][entry];
+                    if constexpr (Affine) {
+                        q[curve] = plus_affine(twice<true>(q[curve]), add);
+                    } else {
+                        q[curve] = plus(twice<true>(q[curve]), add);
+                    }
+                }
+            }
+        }
+        return q;
+    }
+
+private:
+    // P + Q for Q's addend and 2 Z_P Z_Q in the addend's scale.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point plus_scaled(const Point& p, const Addend<Residue>& q,
+                                                        const Residue z) const noexcept {
+        const Residue a = mod_.mul(mod_.sub(p.y, p.x), q.y_minus_x);
+        const Residue b = mod_.mul(mod_.add(p.y, p.x), q.y_plus_x);
+        const Residue c = mod_.mul(p.t, q.two_d_t);
+        const Residue e = mod_.sub(b, a);
+        const Residue f = mod_.sub(z, c);
+        const Residue g = mod_.add(z, c);
+        return {mod_.mul(e, f), mod_.mul(g, mod_.add(b, a)), mod_.mul(f, g), Residue{}};
+    }
+
+    const Arithmetic& mod_;
+};
+
+/// Montgomery's form with (A + 2) / 4 = a24, or, where Fraction, a24 = numerator / denominator,
+/// which the doubling carries into both coordinates for one product more.
+template <typename Arithmetic, bool Fraction>
+class MontgomeryCurve {
+public:
+    using Residue = typename Arithmetic::Residue;
+    using Point = MontgomeryPoint<Residue>;
+
+    TRICOUNT_CURVE_STEP MontgomeryCurve(const Arithmetic& mod, Residue a24) noexcept
+        requires(!Fraction)
+        : mod_(mod), numerator_(a24), denominator_{} {}
+    TRICOUNT_CURVE_STEP MontgomeryCurve(const Arithmetic& mod, Residue numerator,
+                                        Residue denominator) noexcept requires Fraction
+        : mod_(mod),
+          numerator_(numerator),
+          denominator_(denominator) {}
+
+    /// 2P: 2 squarings and 3 products (4 for a fraction).
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice(const Point& p) const noexcept {
+        return twice_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z));
+    }
+
+    /// P + Q from P, Q and P - Q: 2 squarings and 4 products.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point sum(const Point& p, const Point& q,
+                                                const Point& difference) const noexcept {
+        return sum_from(mod_.add(p.x, p.z), mod_.sub(p.x, p.z), mod_.add(q.x, q.z),
+                        mod_.sub(q.x, q.z), difference);
+    }
+
+    /// kP and (k+1)P for k >= 1 by Montgomery's ladder: the two stay P apart. k is a constant
+    /// of a plan, the same for every number, so its bits branch predictably.
+    [[nodiscard]] TRICOUNT_CURVE_WALK std::pair<Point, Point> ladder(
+        const Point& p, std::uint64_t k) const noexcept {
+        Point low = p;
+        Point high = twice(p);
+        for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
+            // (low, high) = (jP, (j+1)P) becomes (2jP, (2j+1)P) or ((2j+1)P, (2j+2)P); the sum
+            // and the doubling share the sums and differences of the coordinates.
+            const Residue low_plus = mod_.add(low.x, low.z);
+            const Residue low_minus = mod_.sub(low.x, low.z);
+            const Residue high_plus = mod_.add(high.x, high.z);
+            const Residue high_minus = mod_.sub(high.x, high.z);
+            const Point between = sum_from(low_plus, low_minus, high_plus, high_minus, p);
+            if (((k >> static_cast<unsigned>(bit)) & 1U) != 0) {
+                high = twice_from(high_plus, high_minus);
+                low = between;
+            } else {
+                low = twice_from(low_plus, low_minus);
+                high = between;
+            }
+        }
+        return {low, high};
+    }
+
+private:
+    // The point (X : Z) given as X + Z and X - Z.
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point twice_from(Residue plus, Residue minus) const noexcept {
+        const Residue plus2 = mod_.square(plus);
+        const Residue minus2 = mod_.square(minus);
+        const Residue four_xz = mod_.sub(plus2, minus2);
+        const Residue scaled_minus2 = Fraction ? mod_.mul(denominator_, minus2) : minus2;
+        return {mod_.mul(plus2, scaled_minus2),
+                mod_.mul(four_xz, mod_.add(scaled_minus2, mod_.mul(numerator_, four_xz)))};
+    }
+
+    [[nodiscard]] TRICOUNT_CURVE_STEP Point sum_from(Residue p_plus, Residue p_minus,
+                                                     Residue q_plus, Residue q_minus,
+                                                     const Point& difference) const noexcept {
+        const Residue u = mod_.mul(p_minus, q_plus);
+        const Residue v = mod_.mul(p_plus, q_minus);
+        return {mod_.mul(difference.z, mod_.square(mod_.add(u, v))),
+                mod_.mul(difference.x, mod_.square(mod_.sub(u, v)))};
+    }
+
+    const Arithmetic& mod_;
+    Residue numerator_;
+    Residue denominator_;  // read only where Fraction
+};
+
+/// The constants of the curves' setup in the arithmetic's form, made once for every curve.
+template <typename Residue>
+struct SetupConstants {
+    Residue four;
+    Residue five;
+    Residue sixteen;
+    Residue one_hundred_28;
+};
+
+/// A curve of the family with no inversion yet: (A + 2) / 4 as a fraction, and P, 3P, 5P, 7P
+/// of its start point on the Edwards form, whose d = (1 - a24) / a24.
+template <typename Residue>
+struct CurveStart {
+    Residue a24_numerator;
+    Residue a24_denominator;
+    std::array<ExtendedPoint<Residue>, 4> odd;
+};
+
+/// Suyama's curve for sigma = a / b, with root^2 = (a - 5b)(a + b)(a + 3b)(3a - 5b)
+/// (sigma_family.hpp), in extended coordinates on the Edwards form.
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK CurveStart<typename Arithmetic::Residue> suyama_curve(
+    const Arithmetic& mod, const SetupConstants<typename Arithmetic::Residue>& k,
+    typename Arithmetic::Residue a, typename Arithmetic::Residue b,
+    typename Arithmetic::Residue root) noexcept {
+    using Residue = typename Arithmetic::Residue;
+    // Suyama, with sigma = a / b and u, v scaled by b^2: u = a^2 - 5 b^2, v = 4 a b, the
+    // point x0 = u^3 / v^3 and a24 = (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
+    const Residue aa = mod.square(a);
+    const Residue bb = mod.square(b);
+    const Residue u = mod.sub(aa, mod.mul(k.five, bb));
+    const Residue v = mod.mul(k.four, mod.mul(a, b));
+    const Residue u3 = mod.mul(mod.square(u), u);
+    const Residue v3 = mod.mul(mod.square(v), v);
+    const Residue v_minus_u = mod.sub(v, u);
+    const Residue a24_numerator =
+        mod.mul(mod.mul(mod.square(v_minus_u), v_minus_u), mod.add(mod.add(mod.add(u, u), u), v));
+    const Residue a24_denominator = mod.mul(k.sixteen, mod.mul(u3, v));
+    // The same curve and point as -x^2 + y^2 = 1 + d x^2 y^2: y = (x0 - 1) / (x0 + 1) =
+    // (u^3 - v^3) / (u^3 + v^3), x = c x0 with c^2 = -(A + 2) / B, which for this family is
+    // c = 128 a^4 b^4 w / ((a - b)(a + 5b) u^3 (a^2 + 5b^2)), and d = (1 - a24) / a24.
+    const Residue c_numerator =
+        mod.mul(mod.mul(k.one_hundred_28, mod.square(mod.mul(aa, bb))), root);
+    const Residue c_denominator = mod.mul(mod.mul(mod.sub(a, b), mod.add(a, mod.mul(k.five, b))),
+                                          mod.mul(u3, mod.add(aa, mod.mul(k.five, bb))));
+    // The point in extended coordinates, (X : Y : Z : T) = (A D : C B : B D : A C) for
+    // x = A / B and y = C / D.
+    const Residue x_numerator = mod.mul(c_numerator, u3);
+    const Residue x_denominator = mod.mul(c_denominator, v3);
+    const Residue y_numerator = mod.sub(u3, v3);
+    const Residue y_denominator = mod.add(u3, v3);
+    return {a24_numerator, a24_denominator,
+            EdwardsCurve<Arithmetic>(mod).odd_multiples(
+                {mod.mul(x_numerator, y_denominator), mod.mul(y_numerator, x_denominator),
+                 mod.mul(x_denominator, y_denominator), mod.mul(x_numerator, y_numerator)})};
+}
+
+/// The stage 1 point carried to Montgomery's form, u = (1 + y) / (1 - y).
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_STEP MontgomeryPoint<typename Arithmetic::Residue> to_montgomery_form(
+    const Arithmetic& mod, const ExtendedPoint<typename Arithmetic::Residue>& q) noexcept {
+    return {mod.add(q.z, q.y), mod.sub(q.z, q.y)};
+}
+
+/// The points of stage 2 for the stage 1 point q: the babies j q for the plan's j, then the
+/// giants g D q for g from the plan's first, into points in that order; returns how many. A
+/// pair (g, j) finds p when g D q = +-j q modulo p.
+template <typename Curve, std::size_t Size>
+TRICOUNT_CURVE_WALK std::size_t stage2_points(
+    const StagePlan& plan, const Curve& curve, const typename Curve::Point& q,
+    std::array<typename Curve::Point, Size>& points) noexcept {
+    using Point = typename Curve::Point;
+    static_assert(Size >= max_babies + max_giants);
+    const std::size_t babies = plan.babies.size();
+    const std::size_t first_giant = plan.first_giant();
+    const std::size_t giant_count = plan.giant_count();
+    // The babies j q are 1 or 5 modulo 6: two progressions stepping by 6q, each new term the
+    // sum of the last and 6q with the one before as difference; x(-5q) = x(5q), x(-q) = x(q).
+    // The giants g D q step by D q likewise. The three progressions advance together: each
+    // sum waits on the one before it, and the other two fill that wait.
+    const Point two_q = curve.twice(q);
+    const Point three_q = curve.sum(two_q, q, q);
+    const Point five_q = curve.sum(three_q, two_q, q);
+    const Point six_q = curve.twice(three_q);
+    const Point step = curve.ladder(q, plan.giant_step).first;
+    auto [giant, giant_next] = curve.ladder(step, first_giant);  // g D q and (g + 1) D q
+    std::array<Point, 2> previous = {five_q, q};  // (j - 6) q for the terms j q below
+    std::array<Point, 2> current = {q, five_q};   // j q and (j + 4) q
+    for (std::uint32_t j = 1, b = 0, g = 0; b < babies || g < giant_count; j += 6, ++g) {
+        for (std::size_t side = 0; side < 2 && b < babies; ++side) {
+            // Every term is written, and kept by moving past it where it is a baby: the
+            // plan's pattern of babies would cost a branch mispredicted at every other one.
+            points[b] = current[side];
+            b += static_cast<std::uint32_t>(j + 4 * side == plan.babies[b]);
+            previous[side] =
+                std::exchange(current[side], curve.sum(current[side], six_q, previous[side]));
+        }
+        if (g < giant_count) {
+            points[babies + g] = giant;
+            const Point after = curve.sum(giant_next, step, giant);
+            giant = std::exchange(giant_next, after);
+        }
+    }
+    return babies + giant_count;
+}
+// ---- end of src/factor/curve_arithmetic.inc ----
+#undef TRICOUNT_CURVE_STEP
+#undef TRICOUNT_CURVE_WALK
+
+namespace {
+
+constexpr std::size_t lane_count = 8;
+static_assert(ecm_lanes_plan.curves_together == lane_count);
+
+// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
+
+using Point = MontgomeryPoint<F64x8>;
+
+TRICOUNT_AVX2_INLINE F64x8 splat8(double x) noexcept { return {splat(x), splat(x)}; }
+
+TRICOUNT_AVX2_INLINE F64x8 to_lanes(const std::array<std::uint64_t, lane_count>& values) noexcept {
+    F64x8 lanes{};
+    for (std::size_t i = 0; i < lane_count / 2; ++i) {
+        lanes.low[i] = static_cast<double>(values[i]);
+        lanes.high[i] = static_cast<double>(values[i + lane_count / 2]);
+    }
+    return lanes;
+}
+
+// Each lane, below n in magnitude, as its residue in [0, n).
+TRICOUNT_AVX2_INLINE std::array<std::uint64_t, lane_count> from_lanes(F64x8 lanes,
+                                                                      std::uint64_t n) noexcept {
+    std::array<std::uint64_t, lane_count> values{};
+    for (std::size_t i = 0; i < lane_count; ++i) {
+        const auto value =
+            static_cast<std::int64_t>(i < lane_count / 2 ? lanes.low[i] : lanes.high[i - 4]);
+        values[i] =
+            static_cast<std::uint64_t>(value < 0 ? value + static_cast<std::int64_t>(n) : value);
+    }
+    return values;
+}
+
+// Stage 1 on the Edwards form, as the AVX-512 lanes take it: d = dn / dd for dn = a24's
+// denominator less its numerator and dd = a24's numerator, each point of the table as the
+// addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same
+// point. Returns the point it reaches on Montgomery's form.
+TRICOUNT_AVX2_INLINE Point stage1(const FloatLanes& mod, const CurveStart<F64x8>& curves,
+                                  const StagePlan& plan) noexcept {
+    const F64x8 dd = curves.a24_numerator;
+    const F64x8 dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
+    const F64x8 two_dd = mod.add(dd, dd);
+    const F64x8 two_dn = mod.add(dn, dn);
+    std::array<Addend<F64x8>, 4> odd;
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        const ExtendedPoint<F64x8>& p = curves.odd[i];
+        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
+                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
+    }
+    const EdwardsCurve<FloatLanes> edwards(mod);
+    const std::array<ExtendedPoint<F64x8>, 1> start = {
+        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
+    const std::array<EdwardsCurve<FloatLanes>::Table, 1> table = {edwards.signed_table(odd)};
+    const ExtendedPoint<F64x8> q = edwards.multiply<false>(table, start, plan.digits)[0];
+    return to_montgomery_form(mod, q);
+}
+
+// Stage 2: the product over the plan's pairs of X_g Z_j - X_j Z_g, in four running products.
+TRICOUNT_AVX2_INLINE F64x8 stage2(const FloatLanes& mod,
+                                  const MontgomeryCurve<FloatLanes, true>& curve, const Point& q,
+                                  const StagePlan& plan) noexcept {
+    std::array<Point, max_stage2_points> points;  // the first stage2_points() written
+    static_cast<void>(stage2_points(plan, curve, q, points));
+    const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
+    std::array<F64x8, 4> running = {splat8(1), splat8(1), splat8(1), splat8(1)};
+    std::size_t chain = 0;
+    for (const Stage2Pair pair : plan.pairs) {
+        const Point& g = giants[pair.giant];
+        const Point& j = points[pair.baby];
+        running[chain] = mod.mul(running[chain], mod.sub(mod.mul(g.x, j.z), mod.mul(j.x, g.z)));
+        chain = (chain + 1) % running.size();
+    }
+    return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
+}
+
+// The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the other
+// roads draw them and carried into the lanes as plain residues.
+class Batches {
+public:
+    TRICOUNT_AVX2_INLINE explicit Batches(std::uint64_t n) noexcept
+        : scalar_(n),
+          mod_(n),
+          constants_{splat8(static_cast<double>(4 % n)), splat8(static_cast<double>(5 % n)),
+                     splat8(static_cast<double>(16 % n)), splat8(static_cast<double>(128 % n))},
+          family_(scalar_) {}
+
+    /// The next batch's stage 2 products, a lane each, below n in magnitude, whose gcd with n
+    /// is the product of the primes of n that curve found; false, with nothing written, once
+    /// the family is stuck modulo every prime at once (as ecm() stops).
+    [[nodiscard]] TRICOUNT_AVX2_INLINE bool next(const StagePlan& plan, F64x8& products) noexcept {
+        std::array<std::uint64_t, lane_count> a{};
+        std::array<std::uint64_t, lane_count> b{};
+        std::array<std::uint64_t, lane_count> root{};
+        for (std::size_t lane = 0; lane < lane_count; ++lane) {
+            Sigma sigma{};
+            if (family_.next(sigma) != 0) {
+                return false;
+            }
+            a[lane] = plain(sigma.numerator);
+            b[lane] = plain(sigma.denominator);
+            root[lane] = plain(sigma.root);
+        }
+        const CurveStart<F64x8> curves =
+            suyama_curve(mod_, constants_, to_lanes(a), to_lanes(b), to_lanes(root));
+        const Point q = stage1(mod_, curves, plan);
+        // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
+        // that prime from there on, which the product shows like any other find.
+        const MontgomeryCurve<FloatLanes, true> curve(mod_, curves.a24_numerator,
+                                                      curves.a24_denominator);
+        products = stage2(mod_, curve, q, plan);
+        return true;
+    }
+
+private:
+    // A residue of the scalar form as its value in [0, n).
+    [[nodiscard]] std::uint64_t plain(std::uint64_t scalar_form) const noexcept {
+        return scalar_.canonical(scalar_.from_form(scalar_form));
+    }
+
+    LazyMontgomery scalar_;
+    FloatLanes mod_;
+    SetupConstants<F64x8> constants_;
+    SigmaFamily<LazyMontgomery> family_;
+};
+
+}  // namespace
+
+TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept {
+    Batches batches(n);
+    F64x8 products{};
+    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
+         ++batch) {
+        for (const std::uint64_t product : from_lanes(products, n)) {
+            if (const std::uint64_t d = gcd(product, n); d != 1 && d != n) {
+                return d;
+            }
+        }
+    }
+    return 0;
+}
+
+TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
+                                                           std::uint64_t batch) noexcept {
+    Batches batches(n);
+    F64x8 products{};
+    for (std::uint64_t i = 0; i <= batch; ++i) {
+        if (!batches.next(ecm_lanes_plan, products)) {
+            std::array<std::uint64_t, 8> stopped{};
+            stopped.fill(n);
+            return stopped;
+        }
+    }
+    return from_lanes(products, n);
+}
+
+}  // namespace tricount::detail::avx2
+
+#endif
+
 // ---- src/factor/ecm_avx512.cpp ----
 // The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (montgomery_avx512.hpp),
 // for the numbers below 2^50 that factorize() gives them: products of two primes of about 21
@@ -3314,7 +3999,7 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
 namespace {
 
 constexpr std::size_t lane_count = 8;
-static_assert(ecm_avx512_plan.curves_together == lane_count);
+static_assert(ecm_lanes_plan.curves_together == lane_count);
 
 // Batches tried before giving up: as many curves as ecm() tries.
 constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
@@ -3424,7 +4109,7 @@ private:
 TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
     Batches batches(n);
     U64x8 products{};
-    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_avx512_plan, products);
+    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
          ++batch) {
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {
@@ -3441,7 +4126,7 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
     U64x8 products{};
     std::array<std::uint64_t, 8> trace{};
     for (std::uint64_t i = 0; i <= batch; ++i) {
-        if (!batches.next(ecm_avx512_plan, products)) {
+        if (!batches.next(ecm_lanes_plan, products)) {
             trace.fill(n);
             return trace;
         }
@@ -3724,12 +4409,16 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
 }
 
 // The small curves: eight at a time in the vector code where the processor has it, to bounds of
-// their own; else the scalar code's, one at a time.
+// their own (in AVX2's lanes of doubles, for the numbers below their limit); else the scalar
+// code's, one at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
 #if TRICOUNT_HAS_AVX512_IFMA
     if (avx512::available()) {
         return avx512::ecm_small(x);
+    }
+    if (x < avx2::FloatLanes::limit && avx2::available()) {
+        return avx2::ecm_small(x);
     }
 #endif
     return ecm(x, EcmReach::small);

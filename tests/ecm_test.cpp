@@ -12,6 +12,7 @@
 #include "factor/plans.hpp"
 #include "factor/sigma_family.hpp"
 #include "factor/split.hpp"
+#include "number/float_lanes_avx2.hpp"
 #include "number/montgomery.hpp"
 #include "number/montgomery_avx512.hpp"
 #include "oracle.hpp"
@@ -142,50 +143,65 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
 }
 
 #if TRICOUNT_HAS_AVX512_IFMA
-// The lanes draw the same curves in the same order, eight a batch; stage 2's product takes in
-// what stage 1 found, so a lane's product vanishes modulo p exactly when either stage reaches
-// the order of its start point. The scalar code finds the same on the same curve to the same
-// bounds.
-TEST(Avx512Ecm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
-    if (!avx512::available()) {
-        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+// The lanes of each vector code this run has draw the same curves in the same order, eight a
+// batch; stage 2's product takes in what stage 1 found, so a lane's product vanishes modulo p
+// exactly when either stage reaches the order of its start point. The scalar code finds the same
+// on the same curve to the same bounds.
+struct LaneCurves {
+    const char* name;
+    bool available;
+    std::array<std::uint64_t, 8> (*trace)(std::uint64_t n, std::uint64_t batch) noexcept;
+};
+
+TEST(LaneEcm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
+    const LaneCurves lanes[] = {{"avx512", avx512::available(), avx512::ecm_small_trace},
+                                {"avx2", avx2::available(), avx2::ecm_small_trace}};
+    if (!lanes[0].available && !lanes[1].available) {
+        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
     }
-    std::array<int, 4> seen{};
-    std::mt19937_64 random(2026);
-    for (int prime = 0; prime < 12; ++prime) {
-        const std::uint64_t p = oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
-        for (std::uint64_t batch = 0; batch < 2; ++batch) {
-            const std::array<std::uint64_t, 8> trace = avx512::ecm_small_trace(p, batch);
-            for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
-                const std::uint64_t curve_number = 8 * batch + lane;
-                const CurveTrace scalar = ecm_curve_trace(p, ecm_avx512_plan, curve_number);
-                const auto where = ::testing::Message()
-                                   << "p = " << p << ", curve " << curve_number;
-                if (scalar.setup != 1) {
-                    // A denominator of the setup vanishes modulo p, which the lanes carry on.
-                    EXPECT_EQ(scalar.setup % p, 0U) << where;
-                    EXPECT_EQ(trace[lane], 0U) << where;
-                    continue;
-                }
-                const auto [a, b] = family_sigma(p, curve_number);
-                const std::optional<StartPoint> start = suyama(a, b, p);
-                ASSERT_TRUE(start.has_value()) << where;
-                const std::uint64_t order = oracle::point_order(start->curve, start->point,
-                                                                oracle::point_count(start->curve));
-                const Reached how = reached(order, ecm_avx512_plan);
-                ++seen[static_cast<std::size_t>(how)];
-                if (how != Reached::either) {
-                    EXPECT_EQ(trace[lane] == 0, how != Reached::never)
-                        << where << ", order " << order;
-                    EXPECT_EQ(scalar.stage1 == 0, how == Reached::stage1) << where;
-                    EXPECT_EQ(scalar.stage2 == 0, how != Reached::never) << where;
+    for (const LaneCurves& road : lanes) {
+        if (!road.available) {
+            continue;
+        }
+        std::array<int, 4> seen{};
+        std::mt19937_64 random(2026);
+        for (int prime = 0; prime < 12; ++prime) {
+            const std::uint64_t p =
+                oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
+            for (std::uint64_t batch = 0; batch < 2; ++batch) {
+                const std::array<std::uint64_t, 8> trace = road.trace(p, batch);
+                for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
+                    const std::uint64_t curve_number = 8 * batch + lane;
+                    const CurveTrace scalar = ecm_curve_trace(p, ecm_lanes_plan, curve_number);
+                    const auto where = ::testing::Message()
+                                       << road.name << ", p = " << p << ", curve " << curve_number;
+                    ASSERT_LE(trace[lane], p) << where;  // p where the family stopped
+                    if (scalar.setup != 1) {
+                        // A denominator of the setup vanishes modulo p, which the lanes carry on.
+                        EXPECT_EQ(scalar.setup % p, 0U) << where;
+                        EXPECT_EQ(trace[lane], 0U) << where;
+                        continue;
+                    }
+                    const auto [a, b] = family_sigma(p, curve_number);
+                    const std::optional<StartPoint> start = suyama(a, b, p);
+                    ASSERT_TRUE(start.has_value()) << where;
+                    const std::uint64_t order = oracle::point_order(
+                        start->curve, start->point, oracle::point_count(start->curve));
+                    const Reached how = reached(order, ecm_lanes_plan);
+                    ++seen[static_cast<std::size_t>(how)];
+                    if (how != Reached::either) {
+                        EXPECT_EQ(trace[lane] == 0, how != Reached::never)
+                            << where << ", order " << order;
+                        EXPECT_EQ(scalar.stage1 == 0, how == Reached::stage1) << where;
+                        EXPECT_EQ(scalar.stage2 == 0, how != Reached::never) << where;
+                    }
                 }
             }
         }
+        EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage1)], 5) << road.name;
+        EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage2)], 5) << road.name;
+        EXPECT_GE(seen[static_cast<std::size_t>(Reached::never)], 5) << road.name;
     }
-    EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage1)], 5);
-    EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage2)], 5);
-    EXPECT_GE(seen[static_cast<std::size_t>(Reached::never)], 5);
 }
 #endif
 

@@ -70,7 +70,7 @@ void expect_digits_spell_the_multiplier(const StagePlan& plan) {
 TEST(Edwards, WindowDigitsSpellTheStage1Multiplier) {
     expect_digits_spell_the_multiplier(ecm_plan(EcmReach::small));
     expect_digits_spell_the_multiplier(ecm_plan(EcmReach::large));
-    expect_digits_spell_the_multiplier(ecm_avx512_plan);
+    expect_digits_spell_the_multiplier(ecm_lanes_plan);
 }
 
 struct Affine {
@@ -174,7 +174,7 @@ TEST(Edwards, Stage1MatchesTheAffineDoubleAndAdd) {
     for (const std::uint64_t p : primes) {
         for (int trial = 0; trial < 3; ++trial) {
             for (const StagePlan* plan :
-                 {&ecm_plan(EcmReach::small), &ecm_plan(EcmReach::large), &ecm_avx512_plan}) {
+                 {&ecm_plan(EcmReach::small), &ecm_plan(EcmReach::large), &ecm_lanes_plan}) {
                 if (p < LazyMontgomery::lazy_limit) {
                     expect_stage1_matches_double_and_add<LazyMontgomery>(*plan, p, random);
                 }

@@ -98,7 +98,7 @@ TEST(PairsProduct, EveryRoadFindsWhatThePlainProductShows) {
                                            &p_minus_1_plan(PMinus1Reach::medium),
                                            &p_minus_1_plan(PMinus1Reach::large),
                                            &ecm_plan(EcmReach::small),
-                                           &ecm_avx512_plan,
+                                           &ecm_lanes_plan,
                                            &ecm_plan(EcmReach::large)};
     const CutPlan cut_small(*plans[0], 13);
     const CutPlan cut_large(*plans[2], 7);

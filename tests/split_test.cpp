@@ -14,6 +14,7 @@
 
 #include "factor/plans.hpp"
 #include "factor/trial_division.hpp"
+#include "number/float_lanes_avx2.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -254,20 +255,27 @@ TEST(Avx512TrialDivision, FindsEachPrimeOfTheRange) {
     }
 }
 
-TEST(Avx512Ecm, SplitsProductsOfPrimesUpToAbout24Bits) {
-    if (!avx512::available()) {
-        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+// Each vector code's small curves, on products up to the top of their range (2^50 in the AVX-512
+// lanes, 2^45 in AVX2's) and near the bottom of the numbers they get.
+TEST(LaneEcm, SplitsProductsOfPrimesUpToAbout24Bits) {
+    if (!avx512::available() && !avx2::available()) {
+        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
     }
     std::vector<std::uint64_t> composites = semiprimes(37, 14, 24, 200);
-    // Near the top of the lanes' range, 2^50, and near the bottom of the numbers they get.
     std::mt19937_64 random(43);
     for (int i = 0; i < 20; ++i) {
         composites.push_back(oracle::random_prime(random, 20) * oracle::random_prime(random, 30));
+        composites.push_back(oracle::random_prime(random, 22) * oracle::random_prime(random, 23));
         composites.push_back(oracle::random_prime(random, 17) * oracle::random_prime(random, 18));
     }
     for (const std::uint64_t n : composites) {
         ASSERT_LT(n, std::uint64_t{1} << 50U);
-        expect_proper_divisor(avx512::ecm_small(n), n);
+        if (avx512::available()) {
+            expect_proper_divisor(avx512::ecm_small(n), n);
+        }
+        if (avx2::available() && n < avx2::FloatLanes::limit) {
+            expect_proper_divisor(avx2::ecm_small(n), n);
+        }
     }
 }
 #endif

@@ -25,7 +25,7 @@ std::vector<const StagePlan*> plans() {
             &p_minus_1_plan(PMinus1Reach::medium),
             &p_minus_1_plan(PMinus1Reach::large),
             &ecm_plan(EcmReach::small),
-            &ecm_avx512_plan,
+            &ecm_lanes_plan,
             &ecm_plan(EcmReach::large)};
 }
 

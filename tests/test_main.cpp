@@ -1,5 +1,6 @@
-// The tests' main: GoogleTest's, and --road=scalar, which switches the vector code off for the
-// whole run, so that one binary tests the scalar code on a processor that has the vector code;
+// The tests' main: GoogleTest's, and --road=avx2 and --road=scalar, which limit the vector code
+// to AVX2 or switch it off for the whole run, so that one binary tests the code of processors
+// without AVX-512 IFMA, or without any vector code, on a processor that has it;
 // and a global operator new that counts, for the tests that hold a function to allocating
 // nothing.
 #include <gtest/gtest.h>
@@ -37,27 +38,47 @@ std::size_t tricount::allocations::count() noexcept {
 namespace tricount::roads {
 
 std::vector<Road> available() {
+    std::vector<Road> roads;
 #if TRICOUNT_HAS_AVX512_IFMA
     if (detail::avx512::available()) {
-        return {Road::vector, Road::scalar};
+        roads.push_back(Road::vector);
+    }
+    if (detail::avx2::available()) {
+        roads.push_back(Road::avx2);
     }
 #endif
-    return {Road::scalar};
+    roads.push_back(Road::scalar);
+    return roads;
 }
 
-std::string name(Road road) { return road == Road::vector ? "vector" : "scalar"; }
+std::string name(Road road) {
+    switch (road) {
+        case Road::vector:
+            return "vector";
+        case Road::avx2:
+            return "avx2";
+        case Road::scalar:
+            break;
+    }
+    return "scalar";
+}
 
 #if TRICOUNT_HAS_AVX512_IFMA
-OnRoad::OnRoad(Road road) : vector_before_(detail::avx512::available()) {
-    if (road == Road::vector && !vector_before_) {
-        ADD_FAILURE() << "the vector code is not available on this run";
+OnRoad::OnRoad(Road road) : limit_before_(static_cast<int>(detail::vector_code_limit())) {
+    const bool allowed = road == Road::vector ? detail::avx512::available()
+                         : road == Road::avx2 ? detail::avx2::available()
+                                              : true;
+    if (!allowed) {
+        ADD_FAILURE() << "the road " << name(road) << " is not available on this run";
     }
-    detail::switch_vector_code(road == Road::vector && vector_before_);
+    detail::limit_vector_code(road == Road::vector ? detail::VectorCode::avx512
+                              : road == Road::avx2 ? detail::VectorCode::avx2
+                                                   : detail::VectorCode::none);
 }
-OnRoad::~OnRoad() { detail::switch_vector_code(vector_before_); }
+OnRoad::~OnRoad() { detail::limit_vector_code(static_cast<detail::VectorCode>(limit_before_)); }
 #else
-OnRoad::OnRoad(Road road) : vector_before_(false) {
-    if (road == Road::vector) {
+OnRoad::OnRoad(Road road) : limit_before_(0) {
+    if (road != Road::scalar) {
         ADD_FAILURE() << "this build has no vector code";
     }
 }
@@ -68,23 +89,26 @@ OnRoad::~OnRoad() = default;
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    bool scalar = false;
+    const char* road = "as the processor chooses";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--road=scalar") == 0) {
-            scalar = true;
+            road = "scalar";
+        } else if (std::strcmp(argv[i], "--road=avx2") == 0) {
+            road = "avx2";
         } else {
-            std::fprintf(stderr, "unknown argument %s (the one of our own is --road=scalar)\n",
+            std::fprintf(stderr,
+                         "unknown argument %s (our own are --road=avx2 and --road=scalar)\n",
                          argv[i]);
             return 2;
         }
     }
 #if TRICOUNT_HAS_AVX512_IFMA
-    if (scalar) {
-        tricount::detail::switch_vector_code(false);
+    if (std::strcmp(road, "scalar") == 0) {
+        tricount::detail::limit_vector_code(tricount::detail::VectorCode::none);
+    } else if (std::strcmp(road, "avx2") == 0) {
+        tricount::detail::limit_vector_code(tricount::detail::VectorCode::avx2);
     }
 #endif
-    std::printf("road: %s\n", scalar || tricount::roads::available().size() == 1
-                                  ? "scalar"
-                                  : "vector, where a test asks for it");
+    std::printf("road: %s\n", road);
     return RUN_ALL_TESTS();
 }

@@ -198,7 +198,7 @@ std::string tables() {
         {"p_minus_1_large", 400, 16000, 420, false, 0, false,
          "finds one in nine primes of 32 bits; bounds by time"},
         {"ecm_small", 60, 1500, 120, true, 1, true, "for 21-bit factors; bounds by time"},
-        {"ecm_avx512", 30, 600, 60, true, 8, true,
+        {"ecm_lanes", 30, 600, 60, true, 8, true,
          "for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 "
          "in 20 products of two; bounds by time"},
         {"ecm_large", 140, 7000, 210, true, 2, false,

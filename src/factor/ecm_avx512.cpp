@@ -39,7 +39,7 @@ namespace tricount::detail::avx512 {
 namespace {
 
 constexpr std::size_t lane_count = 8;
-static_assert(ecm_avx512_plan.curves_together == lane_count);
+static_assert(ecm_lanes_plan.curves_together == lane_count);
 
 // Batches tried before giving up: as many curves as ecm() tries.
 constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
@@ -149,7 +149,7 @@ private:
 TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
     Batches batches(n);
     U64x8 products{};
-    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_avx512_plan, products);
+    for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
          ++batch) {
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {
@@ -166,7 +166,7 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
     U64x8 products{};
     std::array<std::uint64_t, 8> trace{};
     for (std::uint64_t i = 0; i <= batch; ++i) {
-        if (!batches.next(ecm_avx512_plan, products)) {
+        if (!batches.next(ecm_lanes_plan, products)) {
             trace.fill(n);
             return trace;
         }

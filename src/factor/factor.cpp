@@ -13,6 +13,7 @@
 #include "factor/split.hpp"
 #include "factor/trial_division.hpp"
 #include "number/arithmetic.hpp"
+#include "number/float_lanes_avx2.hpp"
 
 namespace tricount::detail {
 
@@ -86,12 +87,16 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
 }
 
 // The small curves: eight at a time in the vector code where the processor has it, to bounds of
-// their own; else the scalar code's, one at a time.
+// their own (in AVX2's lanes of doubles, for the numbers below their limit); else the scalar
+// code's, one at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
 #if TRICOUNT_HAS_AVX512_IFMA
     if (avx512::available()) {
         return avx512::ecm_small(x);
+    }
+    if (x < avx2::FloatLanes::limit && avx2::available()) {
+        return avx2::ecm_small(x);
     }
 #endif
     return ecm(x, EcmReach::small);

@@ -506,18 +506,18 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
-// ecm_avx512: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
-inline constexpr std::uint64_t ecm_avx512_multiplier[] = {
+// ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
+inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
     2329089562800U,
 };
-inline constexpr std::int16_t ecm_avx512_digits[] = {
+inline constexpr std::int16_t ecm_lanes_digits[] = {
     0, 0, 0, 0, -5, 0, 0, 0, -7, 0, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0, -7, 0, 0, 0,
     -3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
 };
-inline constexpr std::uint8_t ecm_avx512_babies[] = {
+inline constexpr std::uint8_t ecm_lanes_babies[] = {
     1, 7, 11, 13, 17, 19, 23, 29,
 };
-inline constexpr Stage2Pair ecm_avx512_pairs[] = {
+inline constexpr Stage2Pair ecm_lanes_pairs[] = {
     {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
     {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 0},
     {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 6}, {4, 7}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
@@ -525,10 +525,10 @@ inline constexpr Stage2Pair ecm_avx512_pairs[] = {
     {7, 6}, {7, 7}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {9, 0}, {9, 1},
     {9, 4}, {9, 5}, {9, 6}, {9, 7}, {10, 0}, {10, 1}, {10, 3}, {10, 6}, {10, 7},
 };
-inline constexpr std::uint64_t ecm_avx512_baby_masks[] = {
+inline constexpr std::uint64_t ecm_lanes_baby_masks[] = {
     255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 203U,
 };
-inline constexpr StagePlan ecm_avx512_plan = {30, 600, 60, ecm_avx512_multiplier, ecm_avx512_digits, ecm_avx512_babies, ecm_avx512_pairs, ecm_avx512_baby_masks, 8, true};
+inline constexpr StagePlan ecm_lanes_plan = {30, 600, 60, ecm_lanes_multiplier, ecm_lanes_digits, ecm_lanes_babies, ecm_lanes_pairs, ecm_lanes_baby_masks, 8, true};
 
 // ecm_large: B1 = 140, B2 = 7000, D = 210; for factors of 24 to 32 bits; bounds by time.
 inline constexpr std::uint64_t ecm_large_multiplier[] = {

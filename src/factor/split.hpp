@@ -77,7 +77,7 @@ namespace avx512 {
                                                            std::size_t& next) noexcept;
 
 /// ecm(n, EcmReach::small) for n below 2^50, eight curves at a time in the vector lanes, to the
-/// bounds of ecm_avx512_plan; only where available().
+/// bounds of ecm_lanes_plan; only where available().
 [[nodiscard]] TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept;
 /// The batch-th eight curves of ecm_small() modulo n, odd, above 1 and below 2^50, for the
 /// tests: each lane's stage 2 product (in [0, n)), whose gcd with n is the product of the
@@ -85,6 +85,16 @@ namespace avx512 {
 [[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(
     std::uint64_t n, std::uint64_t batch) noexcept;
 }  // namespace avx512
+
+namespace avx2 {
+/// ecm(n, EcmReach::small) for n below FloatLanes::limit (2^45), eight curves at a time in
+/// lanes of doubles, the same curves to the same bounds as avx512::ecm_small(); only where
+/// available().
+[[nodiscard]] TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept;
+/// As avx512::ecm_small_trace(), for n odd, above 1 and below 2^45.
+[[nodiscard]] TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(
+    std::uint64_t n, std::uint64_t batch) noexcept;
+}  // namespace avx2
 #endif
 
 /// One curve of ecm() taken apart, for the tests (a probe, which TRICOUNT_NO_PROBES leaves

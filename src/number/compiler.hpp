@@ -72,15 +72,17 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 #endif
 
 // AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
-// products, through GCC's and Clang's own builtins (no <immintrin.h>, which would cost the
-// one-file build much of its compile budget), on x86-64 outside Windows, whose GCC does not
-// align the stack for 64-byte vectors. Compiled for every such target, run only where the
-// processor has them: avx512::available() asks at run time. The arithmetic on them is in
-// montgomery_avx512.hpp.
+// products; on processors without them, AVX2's four fused multiply-adds of doubles. Through
+// GCC's and Clang's own builtins (no <immintrin.h>, which would cost the one-file build much of
+// its compile budget), on x86-64 outside Windows, whose GCC does not align the stack for 32- and
+// 64-byte vectors. Compiled for every such target, run only where the processor has them:
+// avx512::available() and avx2::available() ask at run time. The arithmetic on them is in
+// montgomery_avx512.hpp and float_lanes_avx2.hpp.
 // TRICOUNT_NO_LANES leaves the vector code out (the one-file build does, for its compile cost).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
 #define TRICOUNT_HAS_AVX512_IFMA 1
+#define TRICOUNT_HAS_AVX2_LANES 1
 #include <cstdint>
 
 // For functions that use AVX-512 IFMA: each must be compiled for it, and only called once
@@ -89,29 +91,82 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 #define TRICOUNT_AVX512_INLINE \
     __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline
 
+// For functions that use AVX2 and FMA, on the same terms.
+#define TRICOUNT_AVX2 __attribute__((target("avx2,fma")))
+#define TRICOUNT_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
+
 namespace tricount::detail {
 
-// Set by switch_vector_code(false). Read and written with the compilers' atomic builtins rather
-// than through <atomic>, whose header the one-file build would pay for.
-inline bool vector_code_switched_off = false;
+/// The vector code a run may take, widest first: AVX-512 IFMA's lanes, AVX2's, or none.
+enum class VectorCode : unsigned char { avx512, avx2, none };
 
-/// Switches the vector code off, so that the scalar code runs as on a processor without it, or
-/// on again where the processor has it: for the tests and the benchmarks, which hold both roads
-/// to the same standard on one machine. The program never switches it. It holds for the calls
-/// that start after it; both roads are exact, so a call that overlaps it still is.
+// Set by limit_vector_code(). Read and written with the compilers' atomic builtins rather than
+// through <atomic>, whose header the one-file build would pay for.
+inline unsigned char widest_vector_code = static_cast<unsigned char>(VectorCode::avx512);
+
+/// Keeps the vector code to widest or narrower, so that the code of a processor without the
+/// wider lanes runs as it would there, or lifts the limit again: for the tests and the
+/// benchmarks, which hold every road to the same standard on one machine. The program never
+/// limits it. It holds for the calls that start after it; every road is exact, so a call that
+/// overlaps it still is.
+inline void limit_vector_code(VectorCode widest) noexcept {
+    __atomic_store_n(&widest_vector_code, static_cast<unsigned char>(widest), __ATOMIC_RELAXED);
+}
+
+/// The limit limit_vector_code() set last.
+[[nodiscard]] inline VectorCode vector_code_limit() noexcept {
+    return static_cast<VectorCode>(__atomic_load_n(&widest_vector_code, __ATOMIC_RELAXED));
+}
+
+/// All the vector code or none of it: the scalar road, or the processor's own.
 inline void switch_vector_code(bool on) noexcept {
-    __atomic_store_n(&vector_code_switched_off, !on, __ATOMIC_RELAXED);
+    limit_vector_code(on ? VectorCode::avx512 : VectorCode::none);
+}
+
+/// Whether the limit lets code of this width run.
+[[nodiscard]] inline bool vector_code_allowed(VectorCode width) noexcept {
+    return static_cast<unsigned char>(vector_code_limit()) <= static_cast<unsigned char>(width);
 }
 
 }  // namespace tricount::detail
 
+namespace tricount::detail::avx2 {
+
+/// Whether the AVX2 code runs: this processor has AVX2 and FMA (their registers are the ones
+/// every x86-64 system keeps since AVX), and the limit allows it. Its arithmetic is exact only
+/// in IEEE doubles, which -ffast-math gives up: there it never runs.
+[[nodiscard]] inline bool available() noexcept {
+#if defined(__FAST_MATH__)
+    return false;
+#else
+    return vector_code_allowed(VectorCode::avx2) && __builtin_cpu_supports("avx2") != 0 &&
+           __builtin_cpu_supports("fma") != 0;
+#endif
+}
+
+/// Four doubles, with the operators of GCC's and Clang's vectors.
+using F64x4 = double __attribute__((vector_size(32)));
+
+/// a b + c in each lane, rounded once (vfmadd).
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 fused_multiply_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
+    return __builtin_ia32_vfmaddpd256(a, b, c);
+}
+
+/// Each lane rounded to the nearest integer, whatever the rounding mode (vroundpd).
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 nearest_integer(F64x4 a) noexcept {
+    constexpr int to_nearest_quietly = 0x08;  // _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC
+    return __builtin_ia32_roundpd256(a, to_nearest_quietly);
+}
+
+}  // namespace tricount::detail::avx2
+
 namespace tricount::detail::avx512 {
 
 /// Whether the AVX-512 code runs: this processor has AVX-512 IFMA and DQ (every one with IFMA so
-/// far has DQ), its system keeps the 512-bit registers, and the vector code is not switched off.
+/// far has DQ), its system keeps the 512-bit registers, and the limit allows it.
 [[nodiscard]] inline bool available() noexcept {
-    return !__atomic_load_n(&vector_code_switched_off, __ATOMIC_RELAXED) &&
-           __builtin_cpu_supports("avx512ifma") != 0 && __builtin_cpu_supports("avx512dq") != 0;
+    return vector_code_allowed(VectorCode::avx512) && __builtin_cpu_supports("avx512ifma") != 0 &&
+           __builtin_cpu_supports("avx512dq") != 0;
 }
 
 /// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
@@ -183,6 +238,7 @@ using I64x8 = long long __attribute__((vector_size(64)));
 }  // namespace tricount::detail::avx512
 #else
 #define TRICOUNT_HAS_AVX512_IFMA 0
+#define TRICOUNT_HAS_AVX2_LANES 0
 #endif
 
 // Forced inlining, for the few small steps of the inner loops that compilers would

@@ -1,0 +1,74 @@
+// Arithmetic on eight residues at once in AVX2's lanes of doubles (whose types and instructions
+// compiler.hpp spells), for processors with AVX2 and FMA but not AVX-512 IFMA: residues modulo
+// an odd n below 2^45 as integers in (-4n, 4n), each exact in a double, and a product reduced by
+// a quotient that floating point estimates. No Montgomery form: a residue is its own value.
+//
+// The product of a and b, |a b| < 16 n^2: h = a b rounded and l = a b - h exactly (one fused
+// multiply-add: the error of a rounded product is itself a double). q = h / n rounded, in
+// three roundings of relative error at most 2^-52 each, is within 1/2 + 48 n 2^-52 < 7/8 of
+// a b / n, so a b - q n lies within 7n/8 of 0, whatever the rounding mode. As |l| <= 16 n^2
+// 2^-52 < n/8, h - q n is an integer below n in magnitude, exact out of one fused multiply-add,
+// and adding l gives a b - q n exactly: below n in magnitude, with no test.
+//
+// Sums and differences are exact and unreduced. Each operand of a product in the curves'
+// formulas (curve_arithmetic.inc) is a sum or difference of at most four products, and so below
+// 4n in magnitude: the bound above.
+#pragma once
+
+#include "number/compiler.hpp"
+
+#if TRICOUNT_HAS_AVX512_IFMA
+
+#include <cassert>
+#include <cstdint>
+
+namespace tricount::detail::avx2 {
+
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 splat(double x) noexcept { return F64x4{x, x, x, x}; }
+
+/// Eight residues: lanes 0 to 3, then 4 to 7.
+struct F64x8 {
+    F64x4 low;
+    F64x4 high;
+};
+
+class FloatLanes {
+public:
+    using Residue = F64x8;
+
+    static constexpr std::uint64_t limit = std::uint64_t{1} << 45U;
+
+    /// n odd, 1 < n < limit.
+    TRICOUNT_AVX2_INLINE explicit FloatLanes(std::uint64_t n) noexcept
+        : n_(splat(static_cast<double>(n))), reciprocal_(splat(1.0 / static_cast<double>(n))) {
+        // Past the limit the quotient strays, and the products come out wrong, silently.
+        assert(n % 2 == 1 && n > 1 && n < limit);
+    }
+
+    /// a, b below 4n in magnitude; the result below n.
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 mul(F64x8 a, F64x8 b) const noexcept {
+        return {mul(a.low, b.low), mul(a.high, b.high)};
+    }
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 square(F64x8 a) const noexcept { return mul(a, a); }
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 add(F64x8 a, F64x8 b) const noexcept {
+        return {a.low + b.low, a.high + b.high};
+    }
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 sub(F64x8 a, F64x8 b) const noexcept {
+        return {a.low - b.low, a.high - b.high};
+    }
+
+private:
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 mul(F64x4 a, F64x4 b) const noexcept {
+        const F64x4 rounded = a * b;
+        const F64x4 error = fused_multiply_add(a, b, -rounded);
+        const F64x4 quotient = nearest_integer(rounded * reciprocal_);
+        return fused_multiply_add(-quotient, n_, rounded) + error;
+    }
+
+    F64x4 n_;
+    F64x4 reciprocal_;  // 1 / n, rounded
+};
+
+}  // namespace tricount::detail::avx2
+
+#endif
