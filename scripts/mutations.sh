@@ -297,6 +297,18 @@ faults=(
     'static_cast<std::uint64_t>(value < 0 ? value + static_cast<std::int64_t>(n) : value);'
     'static_cast<std::uint64_t>(value < 0 ? value - static_cast<std::int64_t>(n) : value);'
 
+    "the AVX2 trial division skips the last four primes of each block"
+    avx2
+    src/factor/trial_division_avx2.cpp
+    'for (std::size_t i = 0; i < block; i += 4) {'
+    'for (std::size_t i = 0; i + 4 < block; i += 4) {'
+
+    "the AVX2 trial division folds x's high word in as hi 2^32, past a double's precision"
+    avx2
+    src/factor/trial_division_avx2.cpp
+    'result.two_32[i] = static_cast<double>((std::uint64_t{1} << 32U) % p);'
+    'result.two_32[i] = static_cast<double>(std::uint64_t{1} << 32U);'
+
     "the AVX2 curves are offered pieces past their limit"
     avx2
     src/factor/factor.cpp

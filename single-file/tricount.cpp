@@ -16,6 +16,7 @@
 //     src/factor/primality.cpp
 //     src/factor/rho.cpp
 //     src/factor/stage2_avx512.cpp
+//     src/factor/trial_division_avx2.cpp
 //     src/factor/trial_division_avx512.cpp
 //     src/main.cpp
 // The project headers:
@@ -224,8 +225,15 @@ namespace tricount::detail::avx2 {
 #endif
 }
 
-/// Four doubles, with the operators of GCC's and Clang's vectors.
+/// Four doubles, with the operators of GCC's and Clang's vectors, and four 64-bit integers,
+/// which their comparisons give.
 using F64x4 = double __attribute__((vector_size(32)));
+using I64x4 = long long __attribute__((vector_size(32)));
+
+/// A bit for each lane whose sign bit is set, lane 0's the lowest (vmovmskpd).
+[[nodiscard]] TRICOUNT_AVX2_INLINE int sign_bits(F64x4 a) noexcept {
+    return __builtin_ia32_movmskpd256(a);
+}
 
 /// a b + c in each lane, rounded once (vfmadd).
 [[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 fused_multiply_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
@@ -2567,6 +2575,11 @@ namespace avx512 {
 }  // namespace avx512
 
 namespace avx2 {
+/// avx512::trial_division() in AVX2's lanes of doubles, four primes at a time; only where
+/// available().
+[[nodiscard]] TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x,
+                                                         std::size_t& next) noexcept;
+
 /// ecm(n, EcmReach::small) for n below FloatLanes::limit (2^45), eight curves at a time in
 /// lanes of doubles, the same curves to the same bounds as avx512::ecm_small(); only where
 /// available().
@@ -4394,13 +4407,19 @@ static_assert(small_curves_below <= avx512::Montgomery52::limit,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
-// Trial division on past trial_limit, where the vector code makes it cheap: eight primes at a
-// time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
+// Trial division on past trial_limit, where the vector code makes it cheap: eight or four primes
+// at a time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
 std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 #if TRICOUNT_HAS_AVX512_IFMA
-    if (avx512::available() && piece.extended_trial_next != std::size(extended_trial_primes)) {
-        ++work.extended_trial_scans;
-        return avx512::trial_division(piece.x, piece.extended_trial_next);
+    if (piece.extended_trial_next != std::size(extended_trial_primes)) {
+        if (avx512::available()) {
+            ++work.extended_trial_scans;
+            return avx512::trial_division(piece.x, piece.extended_trial_next);
+        }
+        if (avx2::available()) {
+            ++work.extended_trial_scans;
+            return avx2::trial_division(piece.x, piece.extended_trial_next);
+        }
     }
 #endif
     static_cast<void>(piece);
@@ -6067,6 +6086,90 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, st
 }
 
 }  // namespace tricount::detail::avx512
+
+#endif
+
+// ---- src/factor/trial_division_avx2.cpp ----
+// Trial division past trial_limit, by the primes from 2^10 to 2^14, four at a time in AVX2's
+// lanes of doubles (float_lanes_avx2.hpp), for processors without AVX-512 IFMA. x = hi 2^32 + lo
+// is congruent modulo p to v = hi (2^32 mod p) + lo, below 2^47 and exact out of one fused
+// multiply-add. v / p rounded to an integer q, from v times 1/p rounded, is within
+// 1/2 + 2^-14 of v / p, so v - q p, exact out of another, lies within p of 0: it is 0 exactly
+// where p divides v, and so x.
+
+#if TRICOUNT_HAS_AVX512_IFMA
+
+namespace tricount::detail::avx2 {
+
+namespace {
+
+// Eight vectors of divisors a test of the lanes: one branch, well predicted, for 32 primes.
+constexpr std::size_t block = 32;
+
+constexpr std::size_t prime_count = std::size(extended_trial_primes);
+static_assert(prime_count % block == 0, "whole blocks: 1,728 primes from 2^10 to 2^14");
+static_assert(extended_trial_primes[prime_count - 1] < extended_trial_limit);
+
+// The divisors as the lanes load them, four a vector: p, 1 / p and 2^32 mod p.
+struct Divisors {
+    alignas(32) std::array<double, prime_count> prime;
+    alignas(32) std::array<double, prime_count> reciprocal;
+    alignas(32) std::array<double, prime_count> two_32;
+};
+
+constexpr Divisors divisors = [] {
+    Divisors result{};
+    for (std::size_t i = 0; i < prime_count; ++i) {
+        const std::uint64_t p = extended_trial_primes[i];
+        result.prime[i] = static_cast<double>(p);
+        result.reciprocal[i] = 1.0 / static_cast<double>(p);
+        result.two_32[i] = static_cast<double>((std::uint64_t{1} << 32U) % p);
+    }
+    return result;
+}();
+
+// Four of a table from a multiple of four on: one aligned load.
+TRICOUNT_AVX2_INLINE F64x4 load(const double* four) noexcept {
+    F64x4 lanes;
+    std::memcpy(&lanes, __builtin_assume_aligned(four, 32), sizeof lanes);
+    return lanes;
+}
+
+// All ones in the lanes of the four divisors from first on that divide hi 2^32 + lo.
+TRICOUNT_AVX2_INLINE F64x4 dividing(F64x4 hi, F64x4 lo, std::size_t first) noexcept {
+    const F64x4 prime = load(&divisors.prime[first]);
+    const F64x4 v = fused_multiply_add(hi, load(&divisors.two_32[first]), lo);
+    const F64x4 quotient = nearest_integer(v * load(&divisors.reciprocal[first]));
+    return __builtin_bit_cast(F64x4, fused_multiply_add(-quotient, prime, v) == 0.0);
+}
+
+}  // namespace
+
+TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    const F64x4 hi = splat(static_cast<double>(x >> 32U));
+    const F64x4 lo = splat(static_cast<double>(x & 0xFFFFFFFFU));
+    for (std::size_t first = next - next % block; first < prime_count; first += block) {
+        F64x4 divides{};
+        for (std::size_t i = 0; i < block; i += 4) {
+            divides = __builtin_bit_cast(
+                F64x4, __builtin_bit_cast(I64x4, divides) |
+                           __builtin_bit_cast(I64x4, dividing(hi, lo, first + i)));
+        }
+        if (sign_bits(divides) == 0) {
+            continue;
+        }
+        for (std::size_t i = first; i < first + block; i += 4) {
+            if (const int lanes = sign_bits(dividing(hi, lo, i)); lanes != 0) {
+                next = i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lanes)));
+                return extended_trial_primes[next];  // it may divide x / p again
+            }
+        }
+    }
+    next = prime_count;
+    return 0;
+}
+
+}  // namespace tricount::detail::avx2
 
 #endif
 

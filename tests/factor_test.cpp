@@ -68,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::har
 // factors passes every test of the factors alone. Each number is built to take it (safe primes,
 // which no reach of p - 1 finds, or primes whose p - 1 is smooth), and the counts follow from
 // the ladder's design: which methods a size of piece gets, that trial division to 2^11 settles
-// pieces below 2^22 on both roads, and that trial division to 2^14 in the lanes proves pieces
+// pieces below 2^22 on every road, and that trial division to 2^14 in the lanes proves pieces
 // below 2^28 prime, where the scalar road runs the primality test.
 struct Road {
     std::string shows;
     std::uint64_t m;
-    FactorizeWork vector;  // with the vector code's trial division to 2^14
+    FactorizeWork vector;  // with the trial division to 2^14 in either vector code's lanes
     FactorizeWork scalar;
 
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.shows; }
@@ -144,7 +144,7 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
         const Factorization factors = factorize(GetParam().m, done);
         ASSERT_NE(factors.size(), 0U);
         const FactorizeWork& expected =
-            road == roads::Road::vector ? GetParam().vector : GetParam().scalar;
+            road == roads::Road::scalar ? GetParam().scalar : GetParam().vector;
         EXPECT_EQ(done.primality_tests, expected.primality_tests) << roads::name(road);
         EXPECT_EQ(done.extended_trial_scans, expected.extended_trial_scans) << roads::name(road);
         EXPECT_EQ(done.p_minus_1, expected.p_minus_1) << roads::name(road);

@@ -148,11 +148,29 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
 }
 
 #if TRICOUNT_HAS_AVX512_IFMA
+// The lanes' trial division of each vector code this run has.
+struct LaneTrialDivision {
+    const char* name;
+    std::uint64_t (*divide)(std::uint64_t x, std::size_t& next) noexcept;
+};
+
+std::vector<LaneTrialDivision> lane_trial_divisions() {
+    std::vector<LaneTrialDivision> lanes;
+    if (avx512::available()) {
+        lanes.push_back({"avx512", avx512::trial_division});
+    }
+    if (avx2::available()) {
+        lanes.push_back({"avx2", avx2::trial_division});
+    }
+    return lanes;
+}
+
 // Taken up again from where each find leaves it, the lanes' trial division must give every
 // prime between 2^10 and 2^14 of x, with its multiplicity, in order, and nothing else.
-TEST(Avx512TrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
-    if (!avx512::available()) {
-        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
+    const std::vector<LaneTrialDivision> lanes = lane_trial_divisions();
+    if (lanes.empty()) {
+        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
     }
     std::vector<std::uint64_t> range_primes;
     for (std::uint64_t p = 1025; p < extended_trial_limit; p += 2) {
@@ -171,11 +189,15 @@ TEST(Avx512TrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
         18446743979220271189ULL,
         1031ULL * 1033 * 1039 * 1049 * 16369 * 16381,
         16411ULL * 16411 * 16411 * 16411,
+        UINT64_MAX,
     };
     // The largest multiple of each prime of the range below 2^64, whose quotient is exactly the
-    // bound the scan compares with.
+    // bound the AVX-512 scan compares with; and the multiples whose high and low 32-bit words
+    // are the extremes the AVX2 scan folds together.
     for (const std::uint64_t p : range_primes) {
         numbers.push_back(UINT64_MAX / p * p);
+        numbers.push_back((UINT64_MAX >> 32U << 32U) / p * p);
+        numbers.push_back(0xFFFFFFFFULL / p * p);
     }
     std::mt19937_64 random(47);
     for (int i = 0; i < 300; ++i) {
@@ -188,26 +210,28 @@ TEST(Avx512TrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
         const unsigned room = 64 - static_cast<unsigned>(std::bit_width(x));
         numbers.push_back(room < 12 ? x : x * oracle::random_prime(random, room));
     }
-    for (const std::uint64_t number : numbers) {
-        std::vector<std::uint64_t> expected;
-        std::uint64_t rest = number;
-        for (const std::uint64_t p : range_primes) {
-            for (; rest % p == 0; rest /= p) {
-                expected.push_back(p);
+    for (const LaneTrialDivision& road : lanes) {
+        for (const std::uint64_t number : numbers) {
+            std::vector<std::uint64_t> expected;
+            std::uint64_t rest = number;
+            for (const std::uint64_t p : range_primes) {
+                for (; rest % p == 0; rest /= p) {
+                    expected.push_back(p);
+                }
             }
+            std::vector<std::uint64_t> found;
+            rest = number;
+            std::size_t next = 0;
+            for (std::uint64_t p = 0; (p = road.divide(rest, next)) != 0;) {
+                ASSERT_EQ(rest % p, 0U) << road.name << ", " << number;
+                ASSERT_LE(found.size(), 64U) << road.name << ", " << number;
+                found.push_back(p);
+                rest /= p;
+            }
+            EXPECT_EQ(found, expected) << road.name << ", " << number;
+            // The scan ran to its end, which proves a rest below 2^28 prime.
+            EXPECT_EQ(next, range_primes.size()) << road.name << ", " << number;
         }
-        std::vector<std::uint64_t> found;
-        rest = number;
-        std::size_t next = 0;
-        for (std::uint64_t p = 0; (p = avx512::trial_division(rest, next)) != 0;) {
-            ASSERT_EQ(rest % p, 0U) << number;
-            ASSERT_LE(found.size(), 64U) << number;
-            found.push_back(p);
-            rest /= p;
-        }
-        EXPECT_EQ(found, expected) << number;
-        // The scan ran to its end, which proves a rest below 2^28 prime.
-        EXPECT_EQ(next, range_primes.size()) << number;
     }
 }
 
@@ -215,9 +239,10 @@ TEST(Avx512TrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
 // and after the prime before it in the range, going on from where that one was found. The scan
 // gives it and where it stands, as the scalar code's divisibility test finds it going through
 // the same table; then it runs to its end.
-TEST(Avx512TrialDivision, FindsEachPrimeOfTheRange) {
-    if (!avx512::available()) {
-        GTEST_SKIP() << "this processor has no AVX-512 IFMA";
+TEST(LaneTrialDivision, FindsEachPrimeOfTheRange) {
+    const std::vector<LaneTrialDivision> lanes = lane_trial_divisions();
+    if (lanes.empty()) {
+        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
     }
     std::vector<std::uint64_t> range_primes;
     for (std::uint64_t p = 1025; p < extended_trial_limit; p += 2) {
@@ -234,23 +259,25 @@ TEST(Avx512TrialDivision, FindsEachPrimeOfTheRange) {
         }
         return next;
     };
-    const auto expect_walk = [&](std::uint64_t x, const std::vector<std::size_t>& indexes) {
-        std::size_t next = 0;
-        for (const std::size_t index : indexes) {
-            EXPECT_EQ(scalar_scan(x, next), index) << x;
-            ASSERT_EQ(avx512::trial_division(x, next), range_primes[index]) << x;
-            EXPECT_EQ(next, index) << x;
-            x /= range_primes[index];
-        }
-        EXPECT_EQ(avx512::trial_division(x, next), 0U) << x;
-        EXPECT_EQ(next, range_primes.size()) << x;
-    };
-    for (std::size_t i = 0; i < range_primes.size(); ++i) {
-        const std::uint64_t p = range_primes[i];
-        expect_walk(p * 4294967291ULL, {i});
-        expect_walk(p * p, {i, i});
-        if (i != 0) {
-            expect_walk(p * range_primes[i - 1], {i - 1, i});
+    for (const LaneTrialDivision& road : lanes) {
+        const auto expect_walk = [&](std::uint64_t x, const std::vector<std::size_t>& indexes) {
+            std::size_t next = 0;
+            for (const std::size_t index : indexes) {
+                EXPECT_EQ(scalar_scan(x, next), index) << x;
+                ASSERT_EQ(road.divide(x, next), range_primes[index]) << road.name << ", " << x;
+                EXPECT_EQ(next, index) << road.name << ", " << x;
+                x /= range_primes[index];
+            }
+            EXPECT_EQ(road.divide(x, next), 0U) << road.name << ", " << x;
+            EXPECT_EQ(next, range_primes.size()) << road.name << ", " << x;
+        };
+        for (std::size_t i = 0; i < range_primes.size(); ++i) {
+            const std::uint64_t p = range_primes[i];
+            expect_walk(p * 4294967291ULL, {i});
+            expect_walk(p * p, {i, i});
+            if (i != 0) {
+                expect_walk(p * range_primes[i - 1], {i - 1, i});
+            }
         }
     }
 }

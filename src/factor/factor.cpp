@@ -72,13 +72,19 @@ static_assert(small_curves_below <= avx512::Montgomery52::limit,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
-// Trial division on past trial_limit, where the vector code makes it cheap: eight primes at a
-// time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
+// Trial division on past trial_limit, where the vector code makes it cheap: eight or four primes
+// at a time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
 std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
 #if TRICOUNT_HAS_AVX512_IFMA
-    if (avx512::available() && piece.extended_trial_next != std::size(extended_trial_primes)) {
-        ++work.extended_trial_scans;
-        return avx512::trial_division(piece.x, piece.extended_trial_next);
+    if (piece.extended_trial_next != std::size(extended_trial_primes)) {
+        if (avx512::available()) {
+            ++work.extended_trial_scans;
+            return avx512::trial_division(piece.x, piece.extended_trial_next);
+        }
+        if (avx2::available()) {
+            ++work.extended_trial_scans;
+            return avx2::trial_division(piece.x, piece.extended_trial_next);
+        }
     }
 #endif
     static_cast<void>(piece);

@@ -87,6 +87,11 @@ namespace avx512 {
 }  // namespace avx512
 
 namespace avx2 {
+/// avx512::trial_division() in AVX2's lanes of doubles, four primes at a time; only where
+/// available().
+[[nodiscard]] TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x,
+                                                         std::size_t& next) noexcept;
+
 /// ecm(n, EcmReach::small) for n below FloatLanes::limit (2^45), eight curves at a time in
 /// lanes of doubles, the same curves to the same bounds as avx512::ecm_small(); only where
 /// available().

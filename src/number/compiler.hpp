@@ -144,8 +144,15 @@ namespace tricount::detail::avx2 {
 #endif
 }
 
-/// Four doubles, with the operators of GCC's and Clang's vectors.
+/// Four doubles, with the operators of GCC's and Clang's vectors, and four 64-bit integers,
+/// which their comparisons give.
 using F64x4 = double __attribute__((vector_size(32)));
+using I64x4 = long long __attribute__((vector_size(32)));
+
+/// A bit for each lane whose sign bit is set, lane 0's the lowest (vmovmskpd).
+[[nodiscard]] TRICOUNT_AVX2_INLINE int sign_bits(F64x4 a) noexcept {
+    return __builtin_ia32_movmskpd256(a);
+}
 
 /// a b + c in each lane, rounded once (vfmadd).
 [[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 fused_multiply_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
