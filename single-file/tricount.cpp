@@ -235,6 +235,23 @@ using I64x4 = long long __attribute__((vector_size(32)));
     return __builtin_ia32_movmskpd256(a);
 }
 
+/// Four doubles from an address on a 32-byte boundary: one aligned load.
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 load_aligned(const double* four) noexcept {
+    F64x4 lanes;
+    std::memcpy(&lanes, __builtin_assume_aligned(four, 32), sizeof lanes);
+    return lanes;
+}
+
+/// All ones in the lanes where a is 0 (of either sign), as the doubles sign_bits() reads.
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 zero_lanes(F64x4 a) noexcept {
+    return __builtin_bit_cast(F64x4, a == 0.0);
+}
+
+/// The bits set in either a or b.
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 either(F64x4 a, F64x4 b) noexcept {
+    return __builtin_bit_cast(F64x4, __builtin_bit_cast(I64x4, a) | __builtin_bit_cast(I64x4, b));
+}
+
 /// a b + c in each lane, rounded once (vfmadd).
 [[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 fused_multiply_add(F64x4 a, F64x4 b, F64x4 c) noexcept {
     return __builtin_ia32_vfmaddpd256(a, b, c);
@@ -2267,7 +2284,7 @@ inline constexpr std::uint64_t ecm_small_baby_masks[] = {
 };
 inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
 
-// ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 in 20 products of two; bounds by time.
+// ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes (AVX-512's or AVX2's): a batch splits 19 in 20 products of two; bounds by time.
 inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
     2329089562800U,
 };
@@ -6128,19 +6145,12 @@ constexpr Divisors divisors = [] {
     return result;
 }();
 
-// Four of a table from a multiple of four on: one aligned load.
-TRICOUNT_AVX2_INLINE F64x4 load(const double* four) noexcept {
-    F64x4 lanes;
-    std::memcpy(&lanes, __builtin_assume_aligned(four, 32), sizeof lanes);
-    return lanes;
-}
-
 // All ones in the lanes of the four divisors from first on that divide hi 2^32 + lo.
 TRICOUNT_AVX2_INLINE F64x4 dividing(F64x4 hi, F64x4 lo, std::size_t first) noexcept {
-    const F64x4 prime = load(&divisors.prime[first]);
-    const F64x4 v = fused_multiply_add(hi, load(&divisors.two_32[first]), lo);
-    const F64x4 quotient = nearest_integer(v * load(&divisors.reciprocal[first]));
-    return __builtin_bit_cast(F64x4, fused_multiply_add(-quotient, prime, v) == 0.0);
+    const F64x4 prime = load_aligned(&divisors.prime[first]);
+    const F64x4 v = fused_multiply_add(hi, load_aligned(&divisors.two_32[first]), lo);
+    const F64x4 quotient = nearest_integer(v * load_aligned(&divisors.reciprocal[first]));
+    return zero_lanes(fused_multiply_add(-quotient, prime, v));
 }
 
 }  // namespace
@@ -6151,9 +6161,7 @@ TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) n
     for (std::size_t first = next - next % block; first < prime_count; first += block) {
         F64x4 divides{};
         for (std::size_t i = 0; i < block; i += 4) {
-            divides = __builtin_bit_cast(
-                F64x4, __builtin_bit_cast(I64x4, divides) |
-                           __builtin_bit_cast(I64x4, dividing(hi, lo, first + i)));
+            divides = either(divides, dividing(hi, lo, first + i));
         }
         if (sign_bits(divides) == 0) {
             continue;

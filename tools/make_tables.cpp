@@ -199,8 +199,8 @@ std::string tables() {
          "finds one in nine primes of 32 bits; bounds by time"},
         {"ecm_small", 60, 1500, 120, true, 1, true, "for 21-bit factors; bounds by time"},
         {"ecm_lanes", 30, 600, 60, true, 8, true,
-         "for 21-bit factors, eight curves at a time in the lanes of AVX-512: a batch splits 19 "
-         "in 20 products of two; bounds by time"},
+         "for 21-bit factors, eight curves at a time in vector lanes (AVX-512's or AVX2's): a "
+         "batch splits 19 in 20 products of two; bounds by time"},
         {"ecm_large", 140, 7000, 210, true, 2, false,
          "for factors of 24 to 32 bits; bounds by time"},
     };

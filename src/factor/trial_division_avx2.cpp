@@ -12,7 +12,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include "factor/plans.hpp"
@@ -48,19 +47,12 @@ constexpr Divisors divisors = [] {
     return result;
 }();
 
-// Four of a table from a multiple of four on: one aligned load.
-TRICOUNT_AVX2_INLINE F64x4 load(const double* four) noexcept {
-    F64x4 lanes;
-    std::memcpy(&lanes, __builtin_assume_aligned(four, 32), sizeof lanes);
-    return lanes;
-}
-
 // All ones in the lanes of the four divisors from first on that divide hi 2^32 + lo.
 TRICOUNT_AVX2_INLINE F64x4 dividing(F64x4 hi, F64x4 lo, std::size_t first) noexcept {
-    const F64x4 prime = load(&divisors.prime[first]);
-    const F64x4 v = fused_multiply_add(hi, load(&divisors.two_32[first]), lo);
-    const F64x4 quotient = nearest_integer(v * load(&divisors.reciprocal[first]));
-    return __builtin_bit_cast(F64x4, fused_multiply_add(-quotient, prime, v) == 0.0);
+    const F64x4 prime = load_aligned(&divisors.prime[first]);
+    const F64x4 v = fused_multiply_add(hi, load_aligned(&divisors.two_32[first]), lo);
+    const F64x4 quotient = nearest_integer(v * load_aligned(&divisors.reciprocal[first]));
+    return zero_lanes(fused_multiply_add(-quotient, prime, v));
 }
 
 }  // namespace
@@ -71,9 +63,7 @@ TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) n
     for (std::size_t first = next - next % block; first < prime_count; first += block) {
         F64x4 divides{};
         for (std::size_t i = 0; i < block; i += 4) {
-            divides = __builtin_bit_cast(
-                F64x4, __builtin_bit_cast(I64x4, divides) |
-                           __builtin_bit_cast(I64x4, dividing(hi, lo, first + i)));
+            divides = either(divides, dividing(hi, lo, first + i));
         }
         if (sign_bits(divides) == 0) {
             continue;

@@ -84,6 +84,7 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 #define TRICOUNT_HAS_AVX512_IFMA 1
 #define TRICOUNT_HAS_AVX2_LANES 1
 #include <cstdint>
+#include <cstring>
 
 // For functions that use AVX-512 IFMA: each must be compiled for it, and only called once
 // avx512::available() said yes.
@@ -152,6 +153,23 @@ using I64x4 = long long __attribute__((vector_size(32)));
 /// A bit for each lane whose sign bit is set, lane 0's the lowest (vmovmskpd).
 [[nodiscard]] TRICOUNT_AVX2_INLINE int sign_bits(F64x4 a) noexcept {
     return __builtin_ia32_movmskpd256(a);
+}
+
+/// Four doubles from an address on a 32-byte boundary: one aligned load.
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 load_aligned(const double* four) noexcept {
+    F64x4 lanes;
+    std::memcpy(&lanes, __builtin_assume_aligned(four, 32), sizeof lanes);
+    return lanes;
+}
+
+/// All ones in the lanes where a is 0 (of either sign), as the doubles sign_bits() reads.
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 zero_lanes(F64x4 a) noexcept {
+    return __builtin_bit_cast(F64x4, a == 0.0);
+}
+
+/// The bits set in either a or b.
+[[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 either(F64x4 a, F64x4 b) noexcept {
+    return __builtin_bit_cast(F64x4, __builtin_bit_cast(I64x4, a) | __builtin_bit_cast(I64x4, b));
 }
 
 /// a b + c in each lane, rounded once (vfmadd).
