@@ -120,7 +120,7 @@ run() {  # old|new road round filter [core]: "round family nanoseconds" lines
     fi
     "${pin[@]}" "$work/$1-$2" --benchmark_filter="$4" --benchmark_min_time=0.3 \
         --benchmark_format=csv "${args[@]}" 2>/dev/null |
-        awk -F, -v round="$2" '/^"BM_Count\// {
+        awk -F, -v round="$3" '/^"BM_Count\// {
             name = $1; gsub(/"|BM_Count\//, "", name)
             factor = $5 == "us" ? 1000 : $5 == "ms" ? 1000000 : 1
             print round, name, $3 * factor }'

@@ -67,48 +67,6 @@ TRICOUNT_AVX2_INLINE std::array<std::uint64_t, lane_count> from_lanes(F64x8 lane
     return values;
 }
 
-// Stage 1 on the Edwards form, as the AVX-512 lanes take it: d = dn / dd for dn = a24's
-// denominator less its numerator and dd = a24's numerator, each point of the table as the
-// addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same
-// point. Returns the point it reaches on Montgomery's form.
-TRICOUNT_AVX2_INLINE Point stage1(const FloatLanes& mod, const CurveStart<F64x8>& curves,
-                                  const StagePlan& plan) noexcept {
-    const F64x8 dd = curves.a24_numerator;
-    const F64x8 dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
-    const F64x8 two_dd = mod.add(dd, dd);
-    const F64x8 two_dn = mod.add(dn, dn);
-    std::array<Addend<F64x8>, 4> odd;
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const ExtendedPoint<F64x8>& p = curves.odd[i];
-        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
-                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
-    }
-    const EdwardsCurve<FloatLanes> edwards(mod);
-    const std::array<ExtendedPoint<F64x8>, 1> start = {
-        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
-    const std::array<EdwardsCurve<FloatLanes>::Table, 1> table = {edwards.signed_table(odd)};
-    const ExtendedPoint<F64x8> q = edwards.multiply<false>(table, start, plan.digits)[0];
-    return to_montgomery_form(mod, q);
-}
-
-// Stage 2: the product over the plan's pairs of X_g Z_j - X_j Z_g, in four running products.
-TRICOUNT_AVX2_INLINE F64x8 stage2(const FloatLanes& mod,
-                                  const MontgomeryCurve<FloatLanes, true>& curve, const Point& q,
-                                  const StagePlan& plan) noexcept {
-    std::array<Point, max_stage2_points> points;  // the first stage2_points() written
-    static_cast<void>(stage2_points(plan, curve, q, points));
-    const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
-    std::array<F64x8, 4> running = {splat8(1), splat8(1), splat8(1), splat8(1)};
-    std::size_t chain = 0;
-    for (const Stage2Pair pair : plan.pairs) {
-        const Point& g = giants[pair.giant];
-        const Point& j = points[pair.baby];
-        running[chain] = mod.mul(running[chain], mod.sub(mod.mul(g.x, j.z), mod.mul(j.x, g.z)));
-        chain = (chain + 1) % running.size();
-    }
-    return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
-}
-
 // The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the other
 // roads draw them and carried into the lanes as plain residues.
 class Batches {
@@ -138,12 +96,12 @@ public:
         }
         const CurveStart<F64x8> curves =
             suyama_curve(mod_, constants_, to_lanes(a), to_lanes(b), to_lanes(root));
-        const Point q = stage1(mod_, curves, plan);
+        const Point q = lanes_stage1(mod_, curves, plan);
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
         const MontgomeryCurve<FloatLanes, true> curve(mod_, curves.a24_numerator,
                                                       curves.a24_denominator);
-        products = stage2(mod_, curve, q, plan);
+        products = lanes_stage2(mod_, curve, q, plan, splat8(1));
         return true;
     }
 

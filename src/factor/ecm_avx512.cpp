@@ -47,50 +47,6 @@ static_assert(max_batches * lane_count == ecm_max_curves);
 
 using Point = MontgomeryPoint<U64x8>;
 
-// Stage 1 on the Edwards form, d = dn / dd for dn = a24's denominator less its numerator and
-// dd = a24's numerator: each point of the table as the addition reads it, (Y - X) dd,
-// (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it
-// reaches on Montgomery's form.
-TRICOUNT_AVX512_INLINE Point stage1(const Montgomery52& mod, const CurveStart<U64x8>& curves,
-                                    const StagePlan& plan) noexcept {
-    const U64x8 dd = curves.a24_numerator;
-    const U64x8 dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
-    const U64x8 two_dd = mod.add(dd, dd);
-    const U64x8 two_dn = mod.add(dn, dn);
-    std::array<Addend<U64x8>, 4> odd;
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const ExtendedPoint<U64x8>& p = curves.odd[i];
-        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
-                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
-    }
-    const EdwardsCurve<Montgomery52> edwards(mod);
-    const std::array<ExtendedPoint<U64x8>, 1> start = {
-        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
-    const std::array<EdwardsCurve<Montgomery52>::Table, 1> table = {edwards.signed_table(odd)};
-    const ExtendedPoint<U64x8> q = edwards.multiply<false>(table, start, plan.digits)[0];
-    return to_montgomery_form(mod, q);
-}
-
-// Stage 2: the product over the plan's pairs of X_g Z_j - X_j Z_g, which vanishes modulo p where
-// g D q = +-j q modulo p, in four running products, as product_of() keeps: each waits on the one
-// before.
-TRICOUNT_AVX512_INLINE U64x8 stage2(const Montgomery52& mod,
-                                    const MontgomeryCurve<Montgomery52, true>& curve,
-                                    const Point& q, const StagePlan& plan) noexcept {
-    std::array<Point, max_stage2_points> points;  // the first stage2_points() written
-    static_cast<void>(stage2_points(plan, curve, q, points));
-    const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
-    std::array<U64x8, 4> running = {U64x8{} + 1, U64x8{} + 1, U64x8{} + 1, U64x8{} + 1};
-    std::size_t chain = 0;
-    for (const Stage2Pair pair : plan.pairs) {
-        const Point& g = giants[pair.giant];
-        const Point& j = points[pair.baby];
-        running[chain] = mod.mul(running[chain], mod.sub(mod.mul(g.x, j.z), mod.mul(j.x, g.z)));
-        chain = (chain + 1) % running.size();
-    }
-    return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
-}
-
 // The curves of Suyama's family, eight a batch, with what their stage 2 needs modulo n.
 class Batches {
 public:
@@ -123,12 +79,12 @@ public:
         const CurveStart<U64x8> curves =
             suyama_curve(mod_, constants_, mod_.mul(a, to_lanes_), mod_.mul(b, to_lanes_),
                          mod_.mul(root, to_lanes_));
-        const Point q = stage1(mod_, curves, plan);
+        const Point q = lanes_stage1(mod_, curves, plan);
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
         const MontgomeryCurve<Montgomery52, true> curve(mod_, curves.a24_numerator,
                                                         curves.a24_denominator);
-        products = stage2(mod_, curve, q, plan);
+        products = lanes_stage2(mod_, curve, q, plan, U64x8{} + 1);
         return true;
     }
 

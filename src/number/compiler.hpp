@@ -133,9 +133,9 @@ inline void switch_vector_code(bool on) noexcept {
 
 namespace tricount::detail::avx2 {
 
-/// Whether the AVX2 code runs: this processor has AVX2 and FMA (their registers are the ones
-/// every x86-64 system keeps since AVX), and the limit allows it. Its arithmetic is exact only
-/// in IEEE doubles, which -ffast-math gives up: there it never runs.
+/// Whether the AVX2 code runs: this processor has AVX2 and FMA, its system keeps the 256-bit
+/// registers, and the limit allows it. Its arithmetic is exact only in IEEE doubles, which
+/// -ffast-math gives up: there it never runs.
 [[nodiscard]] inline bool available() noexcept {
 #if defined(__FAST_MATH__)
     return false;
