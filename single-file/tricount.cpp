@@ -1528,6 +1528,8 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     return babies + giant_count;
 }
 
+// The vector lanes' own walks: the one-file build, which has no lanes, does not compile them.
+#if TRICOUNT_HAS_AVX512_IFMA
 /// Stage 1 for curves in vector lanes, which never invert (ecm_avx512.cpp says why), on the
 /// Edwards form with d = dn / dd for dn = a24's denominator less its numerator and dd = a24's
 /// numerator: each point of the table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T
@@ -1581,6 +1583,7 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
+#endif
 // ---- end of src/factor/curve_arithmetic.inc ----
 #undef TRICOUNT_CURVE_STEP
 #undef TRICOUNT_CURVE_WALK
@@ -3527,6 +3530,8 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     return babies + giant_count;
 }
 
+// The vector lanes' own walks: the one-file build, which has no lanes, does not compile them.
+#if TRICOUNT_HAS_AVX512_IFMA
 /// Stage 1 for curves in vector lanes, which never invert (ecm_avx512.cpp says why), on the
 /// Edwards form with d = dn / dd for dn = a24's denominator less its numerator and dd = a24's
 /// numerator: each point of the table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T
@@ -3580,6 +3585,7 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
+#endif
 // ---- end of src/factor/curve_arithmetic.inc ----
 #undef TRICOUNT_CURVE_STEP
 #undef TRICOUNT_CURVE_WALK
@@ -4089,6 +4095,8 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     return babies + giant_count;
 }
 
+// The vector lanes' own walks: the one-file build, which has no lanes, does not compile them.
+#if TRICOUNT_HAS_AVX512_IFMA
 /// Stage 1 for curves in vector lanes, which never invert (ecm_avx512.cpp says why), on the
 /// Edwards form with d = dn / dd for dn = a24's denominator less its numerator and dd = a24's
 /// numerator: each point of the table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T
@@ -4142,6 +4150,7 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
+#endif
 // ---- end of src/factor/curve_arithmetic.inc ----
 #undef TRICOUNT_CURVE_STEP
 #undef TRICOUNT_CURVE_WALK
