@@ -5,9 +5,10 @@
 # Each fault is tried on the roads it lies on. On a processor with AVX-512 IFMA, every fault must
 # fail the whole debug suite; every fault outside the vector code must also fail the part of it
 # that a processor without vector code runs (`ctest -LE 'vector|avx2'`: the unit tests with the
-# vector code switched off, and the end-to-end tests); and every fault in the AVX2 code the part
-# that a processor with AVX2 but not AVX-512 runs (`ctest -L avx2`). Faults in the vector code
-# are tried only where the processor has it. About fifteen minutes: a debug build, then a
+# vector code switched off, and the end-to-end tests); every fault in the AVX2 code the part
+# that a processor with AVX2 but not AVX-512 runs (`ctest -L avx2`); and every fault in what the
+# two vector codes share both the AVX2 part and the AVX-512 one (`ctest -L vector`). Faults in
+# the vector code are tried only where the processor has it. About fifteen minutes: a debug build, then a
 # rebuild and a test run a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,8 +30,8 @@ else
     echo "mutations: the vector code's tests do not run here"
 fi
 
-# name, the code it is in (vector: the AVX-512 code's own; avx2: the AVX2 code's own; both: what
-# every road runs), file, the
+# name, the code it is in (vector: the AVX-512 code's own; avx2: the AVX2 code's own; lanes:
+# both vector codes'; both: what every road runs), file, the
 # text as it stands, the fault in its place
 faults=(
     "stage 2's baby steps start from swapped points"
@@ -294,8 +295,14 @@ faults=(
     "the AVX2 curves bring negative residues up by -n"
     avx2
     src/factor/ecm_avx2.cpp
-    'static_cast<std::uint64_t>(value < 0 ? value + static_cast<std::int64_t>(n) : value);'
-    'static_cast<std::uint64_t>(value < 0 ? value - static_cast<std::int64_t>(n) : value);'
+    'values[i] = static_cast<std::uint64_t>(value < 0 ? value + n : value);'
+    'values[i] = static_cast<std::uint64_t>(value < 0 ? value - n : value);'
+
+    "the lanes' curves take each sigma's numerator for its denominator"
+    lanes
+    src/factor/lane_curves.inc
+    'b[lane] = sigma.denominator;'
+    'b[lane] = sigma.numerator;'
 
     "the AVX2 trial division skips the last four primes of each block"
     avx2
@@ -376,6 +383,13 @@ for ((i = 0; i < ${#faults[@]}; i += 5)); do
     elif [[ $road == avx2 ]]; then
         if passes -L avx2; then
             echo "mutations: MISSED on the AVX2 road: $name"
+            missed=$((missed + 1))
+        else
+            echo "mutations: caught: $name"
+        fi
+    elif [[ $road == lanes ]]; then
+        if passes -L avx2 || passes -L vector; then
+            echo "mutations: MISSED on a vector road: $name"
             missed=$((missed + 1))
         else
             echo "mutations: caught: $name"

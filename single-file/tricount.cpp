@@ -35,6 +35,7 @@
 //     src/factor/sigma_family.hpp
 //     src/factor/split.hpp
 //     src/number/float_lanes_avx2.hpp
+//     src/factor/lane_curves.inc
 //     src/factor/factor.hpp
 //     src/factor/primality.hpp
 //     src/factor/trial_division.hpp
@@ -1165,15 +1166,16 @@ namespace tricount::detail {
 // ---- src/factor/curve_arithmetic.inc ----
 // The elliptic curves' formulas and walks, once for every arithmetic: written for any Arithmetic
 // with Montgomery's product whose residues are Arithmetic::Residue, one 64-bit residue
-// (montgomery.hpp) or eight in the lanes of AVX-512 (montgomery_avx512.hpp).
+// (montgomery.hpp), eight in the lanes of AVX-512 (montgomery_avx512.hpp) or eight in AVX2's
+// lanes of doubles (float_lanes_avx2.hpp).
 //
-// A function that uses AVX-512 must be compiled for it, and a function compiled for it must never
-// run on a processor without it; an attribute cannot follow a template's argument. So this text
-// is included twice, each time into a namespace of its own: by curves.hpp for the scalar code
-// and by ecm_avx512.cpp for the vector code, each defining TRICOUNT_CURVE_STEP (the steps, always
-// inlined) and TRICOUNT_CURVE_WALK (the loops over them) as that instruction set needs. Before
-// it, the includer includes <array>, <cstddef>, <cstdint>, <span>, <utility> and
-// factor/stages.hpp.
+// A function that uses a vector instruction set must be compiled for it, and a function compiled
+// for it must never run on a processor without it; an attribute cannot follow a template's
+// argument. So this text is included once for each, each time into a namespace of its own: by
+// curves.hpp for the scalar code and by ecm_avx512.cpp and ecm_avx2.cpp for the vector code,
+// each defining TRICOUNT_CURVE_STEP (the steps, always inlined) and TRICOUNT_CURVE_WALK (the
+// loops over them) as that instruction set needs. Before it, the includer includes <array>,
+// <cstddef>, <cstdint>, <span>, <utility> and factor/stages.hpp.
 //
 // H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
 // ASIACRYPT 2008, for stage 1 on -x^2 + y^2 = 1 + d x^2 y^2; P. L. Montgomery, "Speeding the
@@ -1527,63 +1529,6 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     }
     return babies + giant_count;
 }
-
-// The vector lanes' own walks: the one-file build, which has no lanes, does not compile them.
-#if TRICOUNT_HAS_AVX512_IFMA
-/// Stage 1 for curves in vector lanes, which never invert (ecm_avx512.cpp says why), on the
-/// Edwards form with d = dn / dd for dn = a24's denominator less its numerator and dd = a24's
-/// numerator: each point of the table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T
-/// and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it reaches on
-/// Montgomery's form.
-template <typename Arithmetic>
-[[nodiscard]] TRICOUNT_CURVE_WALK MontgomeryPoint<typename Arithmetic::Residue> lanes_stage1(
-    const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& curves,
-    const StagePlan& plan) noexcept {
-    using Residue = typename Arithmetic::Residue;
-    const Residue dd = curves.a24_numerator;
-    const Residue dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
-    const Residue two_dd = mod.add(dd, dd);
-    const Residue two_dn = mod.add(dn, dn);
-    std::array<Addend<Residue>, 4> odd;
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const ExtendedPoint<Residue>& p = curves.odd[i];
-        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
-                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
-    }
-    const EdwardsCurve<Arithmetic> edwards(mod);
-    const std::array<ExtendedPoint<Residue>, 1> start = {
-        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
-    const std::array<typename EdwardsCurve<Arithmetic>::Table, 1> table = {
-        edwards.signed_table(odd)};
-    const ExtendedPoint<Residue> q = edwards.template multiply<false>(table, start, plan.digits)[0];
-    return to_montgomery_form(mod, q);
-}
-
-/// Stage 2 for curves in vector lanes: the product over the plan's pairs of X_g Z_j - X_j Z_g,
-/// which vanishes modulo p where g D q = +-j q modulo p, in four running products that start
-/// from start (any constant the gcd ignores), as product_of() keeps them: each waits on the one
-/// before.
-template <typename Arithmetic>
-[[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue lanes_stage2(
-    const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
-    const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
-    typename Arithmetic::Residue start) noexcept {
-    using Residue = typename Arithmetic::Residue;
-    using Point = MontgomeryPoint<Residue>;
-    std::array<Point, max_stage2_points> points;  // the first stage2_points() written
-    static_cast<void>(stage2_points(plan, curve, q, points));
-    const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
-    std::array<Residue, 4> running = {start, start, start, start};
-    std::size_t chain = 0;
-    for (const Stage2Pair pair : plan.pairs) {
-        const Point& g = giants[pair.giant];
-        const Point& j = points[pair.baby];
-        running[chain] = mod.mul(running[chain], mod.sub(mod.mul(g.x, j.z), mod.mul(j.x, g.z)));
-        chain = (chain + 1) % running.size();
-    }
-    return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
-}
-#endif
 // ---- end of src/factor/curve_arithmetic.inc ----
 #undef TRICOUNT_CURVE_STEP
 #undef TRICOUNT_CURVE_WALK
@@ -3082,11 +3027,11 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 // The small elliptic curves eight at a time in AVX2's lanes of doubles (float_lanes_avx2.hpp),
 // for processors with AVX2 and FMA but not AVX-512 IFMA, and the numbers below 2^45 that
 // factorize() gives the small curves: products of two primes of about 21 bits, most often. The
-// curves, their plan and their walks are those of the AVX-512 lanes (ecm_avx512.cpp), which
-// say why nothing here inverts; only the arithmetic differs. A product of doubles waits longer
-// than a scalar one, but its four multiplications go four lanes at a time beside the scalar
-// multiplier's one: a batch, which splits nineteen products of two 21-bit primes in twenty,
-// takes about 0.6 of the time the scalar curves take to split one.
+// curves, their plan and their walks (lane_curves.inc) are those of the AVX-512 lanes
+// (ecm_avx512.cpp), which say why nothing here inverts; only the arithmetic differs. A product of
+// doubles waits longer than a scalar one, but its four multiplications go four lanes at a time
+// beside the scalar multiplier's one: a batch, which splits nineteen products of two 21-bit primes
+// in twenty, takes about 0.6 of the time the scalar curves take to split one.
 // ---- src/number/float_lanes_avx2.hpp ----
 // Arithmetic on eight residues at once in AVX2's lanes of doubles (whose types and instructions
 // compiler.hpp spells), for processors with AVX2 and FMA but not AVX-512 IFMA: residues modulo
@@ -3167,15 +3112,16 @@ namespace tricount::detail::avx2 {
 // ---- src/factor/curve_arithmetic.inc ----
 // The elliptic curves' formulas and walks, once for every arithmetic: written for any Arithmetic
 // with Montgomery's product whose residues are Arithmetic::Residue, one 64-bit residue
-// (montgomery.hpp) or eight in the lanes of AVX-512 (montgomery_avx512.hpp).
+// (montgomery.hpp), eight in the lanes of AVX-512 (montgomery_avx512.hpp) or eight in AVX2's
+// lanes of doubles (float_lanes_avx2.hpp).
 //
-// A function that uses AVX-512 must be compiled for it, and a function compiled for it must never
-// run on a processor without it; an attribute cannot follow a template's argument. So this text
-// is included twice, each time into a namespace of its own: by curves.hpp for the scalar code
-// and by ecm_avx512.cpp for the vector code, each defining TRICOUNT_CURVE_STEP (the steps, always
-// inlined) and TRICOUNT_CURVE_WALK (the loops over them) as that instruction set needs. Before
-// it, the includer includes <array>, <cstddef>, <cstdint>, <span>, <utility> and
-// factor/stages.hpp.
+// A function that uses a vector instruction set must be compiled for it, and a function compiled
+// for it must never run on a processor without it; an attribute cannot follow a template's
+// argument. So this text is included once for each, each time into a namespace of its own: by
+// curves.hpp for the scalar code and by ecm_avx512.cpp and ecm_avx2.cpp for the vector code,
+// each defining TRICOUNT_CURVE_STEP (the steps, always inlined) and TRICOUNT_CURVE_WALK (the
+// loops over them) as that instruction set needs. Before it, the includer includes <array>,
+// <cstddef>, <cstdint>, <span>, <utility> and factor/stages.hpp.
 //
 // H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
 // ASIACRYPT 2008, for stage 1 on -x^2 + y^2 = 1 + d x^2 y^2; P. L. Montgomery, "Speeding the
@@ -3529,14 +3475,36 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     }
     return babies + giant_count;
 }
+// ---- end of src/factor/curve_arithmetic.inc ----
+// ---- src/factor/lane_curves.inc ----
+// The small curves eight at a time in vector lanes, once for both lane arithmetics: the two
+// stages, which never invert (ecm_avx512.cpp says why), and the batches of Suyama's family
+// that ecm_small() runs through them. Included by ecm_avx512.cpp and ecm_avx2.cpp right after
+// curve_arithmetic.inc, with its TRICOUNT_CURVE_STEP and TRICOUNT_CURVE_WALK still defined and
+// factor/plans.hpp, factor/sigma_family.hpp, number/arithmetic.hpp and number/montgomery.hpp
+// included.
+//
+// Each includer supplies its lanes as a class, here called Lanes, built from the scalar
+// arithmetic of n, with Lanes::Arithmetic (whose Residue is eight lanes) and:
+//   arithmetic()              the lanes' arithmetic modulo n;
+//   constant(form)            one residue of that arithmetic, given in the scalar form, in
+//                             every lane;
+//   residues(forms)           eight such residues, a lane each;
+//   values(lanes)             each lane as a non-negative integer that is its residue times a
+//                             unit modulo n, so that its gcd with n is the residue's.
 
-// The vector lanes' own walks: the one-file build, which has no lanes, does not compile them.
-#if TRICOUNT_HAS_AVX512_IFMA
-/// Stage 1 for curves in vector lanes, which never invert (ecm_avx512.cpp says why), on the
-/// Edwards form with d = dn / dd for dn = a24's denominator less its numerator and dd = a24's
-/// numerator: each point of the table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T
-/// and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it reaches on
-/// Montgomery's form.
+/// Lanes in a batch: one curve each.
+constexpr std::size_t lane_count = 8;
+static_assert(ecm_lanes_plan.curves_together == lane_count);
+
+/// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
+
+/// Stage 1 on the Edwards form with d = dn / dd for dn = a24's denominator less its numerator
+/// and dd = a24's numerator: each point of the table as the addition reads it, (Y - X) dd,
+/// (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it
+/// reaches on Montgomery's form.
 template <typename Arithmetic>
 [[nodiscard]] TRICOUNT_CURVE_WALK MontgomeryPoint<typename Arithmetic::Residue> lanes_stage1(
     const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& curves,
@@ -3585,61 +3553,27 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
-#endif
-// ---- end of src/factor/curve_arithmetic.inc ----
-#undef TRICOUNT_CURVE_STEP
-#undef TRICOUNT_CURVE_WALK
 
-namespace {
-
-constexpr std::size_t lane_count = 8;
-static_assert(ecm_lanes_plan.curves_together == lane_count);
-
-// Batches tried before giving up: as many curves as ecm() tries.
-constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
-static_assert(max_batches * lane_count == ecm_max_curves);
-
-using Point = MontgomeryPoint<F64x8>;
-
-TRICOUNT_AVX2_INLINE F64x8 splat8(double x) noexcept { return {splat(x), splat(x)}; }
-
-TRICOUNT_AVX2_INLINE F64x8 to_lanes(const std::array<std::uint64_t, lane_count>& values) noexcept {
-    F64x8 lanes{};
-    for (std::size_t i = 0; i < lane_count / 2; ++i) {
-        lanes.low[i] = static_cast<double>(values[i]);
-        lanes.high[i] = static_cast<double>(values[i + lane_count / 2]);
-    }
-    return lanes;
-}
-
-// Each lane, below n in magnitude, as its residue in [0, n).
-TRICOUNT_AVX2_INLINE std::array<std::uint64_t, lane_count> from_lanes(F64x8 lanes,
-                                                                      std::uint64_t n) noexcept {
-    std::array<std::uint64_t, lane_count> values{};
-    for (std::size_t i = 0; i < lane_count; ++i) {
-        const auto value =
-            static_cast<std::int64_t>(i < lane_count / 2 ? lanes.low[i] : lanes.high[i - 4]);
-        values[i] =
-            static_cast<std::uint64_t>(value < 0 ? value + static_cast<std::int64_t>(n) : value);
-    }
-    return values;
-}
-
-// The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the other
-// roads draw them and carried into the lanes as plain residues.
-class Batches {
+/// The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the scalar
+/// curves draw them, and carried into the lanes.
+template <typename Lanes>
+class LaneBatches {
 public:
-    TRICOUNT_AVX2_INLINE explicit Batches(std::uint64_t n) noexcept
+    using Residue = typename Lanes::Arithmetic::Residue;
+
+    TRICOUNT_CURVE_STEP explicit LaneBatches(std::uint64_t n) noexcept
         : scalar_(n),
-          mod_(n),
-          constants_{splat8(static_cast<double>(4 % n)), splat8(static_cast<double>(5 % n)),
-                     splat8(static_cast<double>(16 % n)), splat8(static_cast<double>(128 % n))},
+          lanes_(scalar_),
+          constants_{lanes_.constant(scalar_.to_form(4)), lanes_.constant(scalar_.to_form(5)),
+                     lanes_.constant(scalar_.to_form(16)), lanes_.constant(scalar_.to_form(128))},
+          one_(lanes_.constant(scalar_.to_form(1))),
           family_(scalar_) {}
 
-    /// The next batch's stage 2 products, a lane each, below n in magnitude, whose gcd with n
-    /// is the product of the primes of n that curve found; false, with nothing written, once
+    /// The next batch's stage 2 products, as Lanes::values() gives them: the gcd of each with
+    /// n is the product of the primes of n that curve found. False, with nothing written, once
     /// the family is stuck modulo every prime at once (as ecm() stops).
-    [[nodiscard]] TRICOUNT_AVX2_INLINE bool next(const StagePlan& plan, F64x8& products) noexcept {
+    [[nodiscard]] TRICOUNT_CURVE_WALK bool next(
+        const StagePlan& plan, std::array<std::uint64_t, lane_count>& products) noexcept {
         std::array<std::uint64_t, lane_count> a{};
         std::array<std::uint64_t, lane_count> b{};
         std::array<std::uint64_t, lane_count> root{};
@@ -3648,41 +3582,38 @@ public:
             if (family_.next(sigma) != 0) {
                 return false;
             }
-            a[lane] = plain(sigma.numerator);
-            b[lane] = plain(sigma.denominator);
-            root[lane] = plain(sigma.root);
+            a[lane] = sigma.numerator;
+            b[lane] = sigma.denominator;
+            root[lane] = sigma.root;
         }
-        const CurveStart<F64x8> curves =
-            suyama_curve(mod_, constants_, to_lanes(a), to_lanes(b), to_lanes(root));
-        const Point q = lanes_stage1(mod_, curves, plan);
+        const auto& mod = lanes_.arithmetic();
+        const CurveStart<Residue> curves = suyama_curve(mod, constants_, lanes_.residues(a),
+                                                        lanes_.residues(b), lanes_.residues(root));
+        const MontgomeryPoint<Residue> q = lanes_stage1(mod, curves, plan);
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
-        const MontgomeryCurve<FloatLanes, true> curve(mod_, curves.a24_numerator,
-                                                      curves.a24_denominator);
-        products = lanes_stage2(mod_, curve, q, plan, splat8(1));
+        const MontgomeryCurve<typename Lanes::Arithmetic, true> curve(mod, curves.a24_numerator,
+                                                                      curves.a24_denominator);
+        products = lanes_.values(lanes_stage2(mod, curve, q, plan, one_));
         return true;
     }
 
 private:
-    // A residue of the scalar form as its value in [0, n).
-    [[nodiscard]] std::uint64_t plain(std::uint64_t scalar_form) const noexcept {
-        return scalar_.canonical(scalar_.from_form(scalar_form));
-    }
-
     LazyMontgomery scalar_;
-    FloatLanes mod_;
-    SetupConstants<F64x8> constants_;
+    Lanes lanes_;
+    SetupConstants<Residue> constants_;
+    Residue one_;
     SigmaFamily<LazyMontgomery> family_;
 };
 
-}  // namespace
-
-TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept {
-    Batches batches(n);
-    F64x8 products{};
+/// ecm(n, EcmReach::small) for n within the lanes' reach, to the bounds of ecm_lanes_plan.
+template <typename Lanes>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::uint64_t lanes_ecm_small(std::uint64_t n) noexcept {
+    LaneBatches<Lanes> batches(n);
+    std::array<std::uint64_t, lane_count> products{};
     for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
          ++batch) {
-        for (const std::uint64_t product : from_lanes(products, n)) {
+        for (const std::uint64_t product : products) {
             if (const std::uint64_t d = gcd(product, n); d != 1 && d != n) {
                 return d;
             }
@@ -3691,18 +3622,89 @@ TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept {
     return 0;
 }
 
-TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
-                                                           std::uint64_t batch) noexcept {
-    Batches batches(n);
-    F64x8 products{};
+/// The batch-th batch of lanes_ecm_small(), each lane's stage 2 product in [0, n); every one
+/// n where the family stopped first.
+template <typename Lanes>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::array<std::uint64_t, lane_count> lanes_ecm_small_trace(
+    std::uint64_t n, std::uint64_t batch) noexcept {
+    LaneBatches<Lanes> batches(n);
+    std::array<std::uint64_t, lane_count> products{};
     for (std::uint64_t i = 0; i <= batch; ++i) {
         if (!batches.next(ecm_lanes_plan, products)) {
-            std::array<std::uint64_t, 8> stopped{};
-            stopped.fill(n);
-            return stopped;
+            products.fill(n);
+            return products;
         }
     }
-    return from_lanes(products, n);
+    for (std::uint64_t& product : products) {
+        product %= n;
+    }
+    return products;
+}
+// ---- end of src/factor/lane_curves.inc ----
+#undef TRICOUNT_CURVE_STEP
+#undef TRICOUNT_CURVE_WALK
+
+namespace {
+
+// Residues of the scalar form as lanes of plain values: the family's curves drawn in the scalar
+// arithmetic enter the lanes here, and the stage 2 products leave them.
+class DoubleLanes {
+public:
+    using Arithmetic = FloatLanes;
+
+    TRICOUNT_AVX2_INLINE explicit DoubleLanes(const LazyMontgomery& scalar) noexcept
+        : scalar_(scalar), mod_(scalar.modulus()) {}
+
+    [[nodiscard]] TRICOUNT_AVX2_INLINE const FloatLanes& arithmetic() const noexcept {
+        return mod_;
+    }
+
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8 constant(std::uint64_t scalar_form) const noexcept {
+        const double value = plain(scalar_form);
+        return {splat(value), splat(value)};
+    }
+
+    [[nodiscard]] TRICOUNT_AVX2_INLINE F64x8
+    residues(const std::array<std::uint64_t, 8>& scalar_forms) const noexcept {
+        F64x8 lanes{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            lanes.low[i] = plain(scalar_forms[i]);
+            lanes.high[i] = plain(scalar_forms[i + 4]);
+        }
+        return lanes;
+    }
+
+    // Each lane, below n in magnitude, as its residue in [0, n).
+    [[nodiscard]] TRICOUNT_AVX2_INLINE std::array<std::uint64_t, 8> values(
+        F64x8 lanes) const noexcept {
+        const auto n = static_cast<std::int64_t>(scalar_.modulus());
+        std::array<std::uint64_t, 8> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto value = static_cast<std::int64_t>(i < 4 ? lanes.low[i] : lanes.high[i - 4]);
+            values[i] = static_cast<std::uint64_t>(value < 0 ? value + n : value);
+        }
+        return values;
+    }
+
+private:
+    // A residue of the scalar form as its value in [0, n), which a double holds exactly.
+    [[nodiscard]] TRICOUNT_AVX2_INLINE double plain(std::uint64_t scalar_form) const noexcept {
+        return static_cast<double>(scalar_.canonical(scalar_.from_form(scalar_form)));
+    }
+
+    LazyMontgomery scalar_;
+    FloatLanes mod_;
+};
+
+}  // namespace
+
+TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept {
+    return lanes_ecm_small<DoubleLanes>(n);
+}
+
+TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
+                                                           std::uint64_t batch) noexcept {
+    return lanes_ecm_small_trace<DoubleLanes>(n, batch);
 }
 
 }  // namespace tricount::detail::avx2
@@ -3712,10 +3714,11 @@ TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
 // ---- src/factor/ecm_avx512.cpp ----
 // The small elliptic curves eight at a time, one a lane of AVX-512 IFMA (montgomery_avx512.hpp),
 // for the numbers below 2^50 that factorize() gives them: products of two primes of about 21
-// bits, most often. The curves, their formulas and their walks are the scalar code's
-// (curve_arithmetic.inc, compiled here for AVX-512): Suyama's family, stage 1 on the twisted
-// Edwards form, stage 2 on Montgomery's. A batch of eight, to half the scalar small curves' B1,
-// splits nineteen such numbers in twenty, where a scalar curve splits about one in two.
+// bits, most often. The curves and their formulas are the scalar code's (curve_arithmetic.inc,
+// compiled here for AVX-512): Suyama's family, stage 1 on the twisted Edwards form, stage 2 on
+// Montgomery's. Their walks in lanes are shared with AVX2's (lane_curves.inc). A batch of eight, to
+// half the scalar small curves' B1, splits nineteen such numbers in twenty, where a scalar curve
+// splits about one in two.
 //
 // A chain of lane products waits long, and the lanes leave the multiplier idle far more than
 // the scalar code does: a product more where it shortens no chain is almost free. So nothing
@@ -3732,15 +3735,16 @@ namespace tricount::detail::avx512 {
 // ---- src/factor/curve_arithmetic.inc ----
 // The elliptic curves' formulas and walks, once for every arithmetic: written for any Arithmetic
 // with Montgomery's product whose residues are Arithmetic::Residue, one 64-bit residue
-// (montgomery.hpp) or eight in the lanes of AVX-512 (montgomery_avx512.hpp).
+// (montgomery.hpp), eight in the lanes of AVX-512 (montgomery_avx512.hpp) or eight in AVX2's
+// lanes of doubles (float_lanes_avx2.hpp).
 //
-// A function that uses AVX-512 must be compiled for it, and a function compiled for it must never
-// run on a processor without it; an attribute cannot follow a template's argument. So this text
-// is included twice, each time into a namespace of its own: by curves.hpp for the scalar code
-// and by ecm_avx512.cpp for the vector code, each defining TRICOUNT_CURVE_STEP (the steps, always
-// inlined) and TRICOUNT_CURVE_WALK (the loops over them) as that instruction set needs. Before
-// it, the includer includes <array>, <cstddef>, <cstdint>, <span>, <utility> and
-// factor/stages.hpp.
+// A function that uses a vector instruction set must be compiled for it, and a function compiled
+// for it must never run on a processor without it; an attribute cannot follow a template's
+// argument. So this text is included once for each, each time into a namespace of its own: by
+// curves.hpp for the scalar code and by ecm_avx512.cpp and ecm_avx2.cpp for the vector code,
+// each defining TRICOUNT_CURVE_STEP (the steps, always inlined) and TRICOUNT_CURVE_WALK (the
+// loops over them) as that instruction set needs. Before it, the includer includes <array>,
+// <cstddef>, <cstdint>, <span>, <utility> and factor/stages.hpp.
 //
 // H. Hisil, K. K.-H. Wong, G. Carter, E. Dawson, "Twisted Edwards curves revisited",
 // ASIACRYPT 2008, for stage 1 on -x^2 + y^2 = 1 + d x^2 y^2; P. L. Montgomery, "Speeding the
@@ -4094,14 +4098,36 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     }
     return babies + giant_count;
 }
+// ---- end of src/factor/curve_arithmetic.inc ----
+// ---- src/factor/lane_curves.inc ----
+// The small curves eight at a time in vector lanes, once for both lane arithmetics: the two
+// stages, which never invert (ecm_avx512.cpp says why), and the batches of Suyama's family
+// that ecm_small() runs through them. Included by ecm_avx512.cpp and ecm_avx2.cpp right after
+// curve_arithmetic.inc, with its TRICOUNT_CURVE_STEP and TRICOUNT_CURVE_WALK still defined and
+// factor/plans.hpp, factor/sigma_family.hpp, number/arithmetic.hpp and number/montgomery.hpp
+// included.
+//
+// Each includer supplies its lanes as a class, here called Lanes, built from the scalar
+// arithmetic of n, with Lanes::Arithmetic (whose Residue is eight lanes) and:
+//   arithmetic()              the lanes' arithmetic modulo n;
+//   constant(form)            one residue of that arithmetic, given in the scalar form, in
+//                             every lane;
+//   residues(forms)           eight such residues, a lane each;
+//   values(lanes)             each lane as a non-negative integer that is its residue times a
+//                             unit modulo n, so that its gcd with n is the residue's.
 
-// The vector lanes' own walks: the one-file build, which has no lanes, does not compile them.
-#if TRICOUNT_HAS_AVX512_IFMA
-/// Stage 1 for curves in vector lanes, which never invert (ecm_avx512.cpp says why), on the
-/// Edwards form with d = dn / dd for dn = a24's denominator less its numerator and dd = a24's
-/// numerator: each point of the table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T
-/// and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it reaches on
-/// Montgomery's form.
+/// Lanes in a batch: one curve each.
+constexpr std::size_t lane_count = 8;
+static_assert(ecm_lanes_plan.curves_together == lane_count);
+
+/// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
+
+/// Stage 1 on the Edwards form with d = dn / dd for dn = a24's denominator less its numerator
+/// and dd = a24's numerator: each point of the table as the addition reads it, (Y - X) dd,
+/// (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it
+/// reaches on Montgomery's form.
 template <typename Arithmetic>
 [[nodiscard]] TRICOUNT_CURVE_WALK MontgomeryPoint<typename Arithmetic::Residue> lanes_stage1(
     const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& curves,
@@ -4150,42 +4176,30 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
-#endif
-// ---- end of src/factor/curve_arithmetic.inc ----
-#undef TRICOUNT_CURVE_STEP
-#undef TRICOUNT_CURVE_WALK
 
-namespace {
-
-constexpr std::size_t lane_count = 8;
-static_assert(ecm_lanes_plan.curves_together == lane_count);
-
-// Batches tried before giving up: as many curves as ecm() tries.
-constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
-static_assert(max_batches * lane_count == ecm_max_curves);
-
-using Point = MontgomeryPoint<U64x8>;
-
-// The curves of Suyama's family, eight a batch, with what their stage 2 needs modulo n.
-class Batches {
+/// The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the scalar
+/// curves draw them, and carried into the lanes.
+template <typename Lanes>
+class LaneBatches {
 public:
-    TRICOUNT_AVX512_INLINE explicit Batches(std::uint64_t n) noexcept
+    using Residue = typename Lanes::Arithmetic::Residue;
+
+    TRICOUNT_CURVE_STEP explicit LaneBatches(std::uint64_t n) noexcept
         : scalar_(n),
-          mod_(n, inverse_mod_2_64(n)),
-          // x 2^64 mod n, the scalar form, times 2^40 over 2^52 is x 2^52 mod n, the lanes'.
-          to_lanes_(splat((std::uint64_t{1} << 40U) % n)),
-          constants_{in_lanes(scalar_.to_form(4)), in_lanes(scalar_.to_form(5)),
-                     in_lanes(scalar_.to_form(16)), in_lanes(scalar_.to_form(128))},
+          lanes_(scalar_),
+          constants_{lanes_.constant(scalar_.to_form(4)), lanes_.constant(scalar_.to_form(5)),
+                     lanes_.constant(scalar_.to_form(16)), lanes_.constant(scalar_.to_form(128))},
+          one_(lanes_.constant(scalar_.to_form(1))),
           family_(scalar_) {}
 
-    /// The next batch's stage 2 products, a lane each, whose gcd with n is the product of the
-    /// primes of n that curve found; false, with nothing written, once the family is stuck
-    /// modulo every prime at once (as ecm() stops).
-    [[nodiscard]] TRICOUNT_AVX512_INLINE bool next(const StagePlan& plan,
-                                                   U64x8& products) noexcept {
-        U64x8 a{};
-        U64x8 b{};
-        U64x8 root{};
+    /// The next batch's stage 2 products, as Lanes::values() gives them: the gcd of each with
+    /// n is the product of the primes of n that curve found. False, with nothing written, once
+    /// the family is stuck modulo every prime at once (as ecm() stops).
+    [[nodiscard]] TRICOUNT_CURVE_WALK bool next(
+        const StagePlan& plan, std::array<std::uint64_t, lane_count>& products) noexcept {
+        std::array<std::uint64_t, lane_count> a{};
+        std::array<std::uint64_t, lane_count> b{};
+        std::array<std::uint64_t, lane_count> root{};
         for (std::size_t lane = 0; lane < lane_count; ++lane) {
             Sigma sigma{};
             if (family_.next(sigma) != 0) {
@@ -4195,39 +4209,35 @@ public:
             b[lane] = sigma.denominator;
             root[lane] = sigma.root;
         }
-        const CurveStart<U64x8> curves =
-            suyama_curve(mod_, constants_, mod_.mul(a, to_lanes_), mod_.mul(b, to_lanes_),
-                         mod_.mul(root, to_lanes_));
-        const Point q = lanes_stage1(mod_, curves, plan);
+        const auto& mod = lanes_.arithmetic();
+        const CurveStart<Residue> curves = suyama_curve(mod, constants_, lanes_.residues(a),
+                                                        lanes_.residues(b), lanes_.residues(root));
+        const MontgomeryPoint<Residue> q = lanes_stage1(mod, curves, plan);
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
-        const MontgomeryCurve<Montgomery52, true> curve(mod_, curves.a24_numerator,
-                                                        curves.a24_denominator);
-        products = lanes_stage2(mod_, curve, q, plan, U64x8{} + 1);
+        const MontgomeryCurve<typename Lanes::Arithmetic, true> curve(mod, curves.a24_numerator,
+                                                                      curves.a24_denominator);
+        products = lanes_.values(lanes_stage2(mod, curve, q, plan, one_));
         return true;
     }
 
 private:
-    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 in_lanes(std::uint64_t scalar_form) const noexcept {
-        return mod_.mul(splat(scalar_form), to_lanes_);
-    }
-
     LazyMontgomery scalar_;
-    Montgomery52 mod_;
-    U64x8 to_lanes_;
-    SetupConstants<U64x8> constants_;
+    Lanes lanes_;
+    SetupConstants<Residue> constants_;
+    Residue one_;
     SigmaFamily<LazyMontgomery> family_;
 };
 
-}  // namespace
-
-TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
-    Batches batches(n);
-    U64x8 products{};
+/// ecm(n, EcmReach::small) for n within the lanes' reach, to the bounds of ecm_lanes_plan.
+template <typename Lanes>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::uint64_t lanes_ecm_small(std::uint64_t n) noexcept {
+    LaneBatches<Lanes> batches(n);
+    std::array<std::uint64_t, lane_count> products{};
     for (std::uint64_t batch = 0; batch < max_batches && batches.next(ecm_lanes_plan, products);
          ++batch) {
-        for (std::size_t lane = 0; lane < lane_count; ++lane) {
-            if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {
+        for (const std::uint64_t product : products) {
+            if (const std::uint64_t d = gcd(product, n); d != 1 && d != n) {
                 return d;
             }
         }
@@ -4235,21 +4245,74 @@ TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
     return 0;
 }
 
-TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
-                                                             std::uint64_t batch) noexcept {
-    Batches batches(n);
-    U64x8 products{};
-    std::array<std::uint64_t, 8> trace{};
+/// The batch-th batch of lanes_ecm_small(), each lane's stage 2 product in [0, n); every one
+/// n where the family stopped first.
+template <typename Lanes>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::array<std::uint64_t, lane_count> lanes_ecm_small_trace(
+    std::uint64_t n, std::uint64_t batch) noexcept {
+    LaneBatches<Lanes> batches(n);
+    std::array<std::uint64_t, lane_count> products{};
     for (std::uint64_t i = 0; i <= batch; ++i) {
         if (!batches.next(ecm_lanes_plan, products)) {
-            trace.fill(n);
-            return trace;
+            products.fill(n);
+            return products;
         }
     }
-    for (std::size_t lane = 0; lane < lane_count; ++lane) {
-        trace[lane] = products[lane] % n;
+    for (std::uint64_t& product : products) {
+        product %= n;
     }
-    return trace;
+    return products;
+}
+// ---- end of src/factor/lane_curves.inc ----
+#undef TRICOUNT_CURVE_STEP
+#undef TRICOUNT_CURVE_WALK
+
+namespace {
+
+// Residues of the scalar form, x 2^64 mod n, as the lanes' x 2^52 mod n: the family's curves
+// drawn in the scalar arithmetic enter the lanes here, and the stage 2 products leave them.
+class IfmaLanes {
+public:
+    using Arithmetic = Montgomery52;
+
+    TRICOUNT_AVX512_INLINE explicit IfmaLanes(const LazyMontgomery& scalar) noexcept
+        : mod_(scalar.modulus(), inverse_mod_2_64(scalar.modulus())),
+          // x 2^64 times 2^40 over 2^52 is x 2^52.
+          to_lanes_(splat((std::uint64_t{1} << 40U) % scalar.modulus())) {}
+
+    [[nodiscard]] TRICOUNT_AVX512_INLINE const Montgomery52& arithmetic() const noexcept {
+        return mod_;
+    }
+
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 constant(std::uint64_t scalar_form) const noexcept {
+        return mod_.mul(splat(scalar_form), to_lanes_);
+    }
+
+    [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8
+    residues(const std::array<std::uint64_t, 8>& scalar_forms) const noexcept {
+        return mod_.mul(load(scalar_forms.data()), to_lanes_);
+    }
+
+    // Each lane as it stands, x 2^52 mod n in [0, 2n): 2^52 is a unit.
+    [[nodiscard]] TRICOUNT_AVX512_INLINE static std::array<std::uint64_t, 8> values(
+        U64x8 lanes) noexcept {
+        return std::bit_cast<std::array<std::uint64_t, 8>>(lanes);
+    }
+
+private:
+    Montgomery52 mod_;
+    U64x8 to_lanes_;
+};
+
+}  // namespace
+
+TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
+    return lanes_ecm_small<IfmaLanes>(n);
+}
+
+TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
+                                                             std::uint64_t batch) noexcept {
+    return lanes_ecm_small_trace<IfmaLanes>(n, batch);
 }
 
 }  // namespace tricount::detail::avx512
