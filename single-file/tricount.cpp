@@ -3490,7 +3490,7 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
 //   constant(form)            one residue of that arithmetic, given in the scalar form, in
 //                             every lane;
 //   residues(forms)           eight such residues, a lane each;
-//   values(lanes)             each lane as a non-negative integer that is its residue times a
+//   values(lanes)             each lane as an integer in [0, 2n) that is its residue times a
 //                             unit modulo n, so that its gcd with n is the residue's.
 
 /// Lanes in a batch: one curve each.
@@ -3636,7 +3636,7 @@ template <typename Lanes>
         }
     }
     for (std::uint64_t& product : products) {
-        product %= n;
+        product -= product >= n ? n : 0;
     }
     return products;
 }
@@ -4113,7 +4113,7 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
 //   constant(form)            one residue of that arithmetic, given in the scalar form, in
 //                             every lane;
 //   residues(forms)           eight such residues, a lane each;
-//   values(lanes)             each lane as a non-negative integer that is its residue times a
+//   values(lanes)             each lane as an integer in [0, 2n) that is its residue times a
 //                             unit modulo n, so that its gcd with n is the residue's.
 
 /// Lanes in a batch: one curve each.
@@ -4259,7 +4259,7 @@ template <typename Lanes>
         }
     }
     for (std::uint64_t& product : products) {
-        product %= n;
+        product -= product >= n ? n : 0;
     }
     return products;
 }
