@@ -3,12 +3,13 @@
 #
 #   docs/scan-versus-count.png   time of one call against n, log-log: the plain scan and
 #                                tricount, from Google Benchmark's JSON output
-#   docs/peers.png               whole-process instructions per kind of m: tricount, GNU factor
-#                                and PARI/GP, median and worst, from bench/peers.sh
+#   docs/peers.png               whole-process instructions per kind of m: tricount (the road
+#                                valgrind runs here, and the scalar code), GNU factor and
+#                                PARI/GP, median and worst, from bench/peers.sh
 #
-#   bench/plots.sh                 runs both measurements (peers.sh takes about six minutes)
+#   bench/plots.sh                 runs both measurements (peers.sh takes about seven minutes)
 #   bench/plots.sh --peers FILE    takes the peers' table from an earlier peers.sh --data FILE
-# About seven minutes, most of it peers.sh; a minute with --peers.
+# About eight minutes, most of it peers.sh; a minute with --peers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,7 +51,8 @@ if [[ -z $peers_data ]]; then
     peers_data=$work/peers
     bench/peers.sh --data "$peers_data"
 fi
-# A label, then tricount, GNU factor and PARI/GP medians and worsts, one kind of m a row.
+# A label, then tricount's, GNU factor's, PARI/GP's and tricount's scalar code's medians and
+# worsts, one kind of m a row.
 awk 'BEGIN {
          label["uniform_40_to_64_bits"] = "uniform in\\n[2^{40}, 2^{64})"
          label["prime_12_16_bits_times_48_52"] = "a 12-16-bit prime\\nx a 48-52-bit one"
@@ -61,10 +63,10 @@ awk 'BEGIN {
          label["prime_squares_near_2_64"] = "prime squares\\nnear 2^{64}"
      }
      !/^#/ { name = $1 in label ? label[$1] : $1
-             print "\"" name "\"", $3, $4, $5, $6, $7, $8 }' "$peers_data" >"$work/peers.table"
+             print "\"" name "\"", $3, $4, $5, $6, $7, $8, $9, $10 }' "$peers_data" >"$work/peers.table"
 
 gnuplot <<EOF
-set terminal pngcairo size 1250,560 font "sans,11"
+set terminal pngcairo size 1400,560 font "sans,11"
 set output "docs/peers.png"
 set title "Whole-process instructions beyond each program's trivial run, per kind of m"
 set logscale y
@@ -79,9 +81,11 @@ set bmargin 4
 set key outside right top
 set grid ytics
 plot "$work/peers.table" using 2:xtic(1) title "tricount median" lc rgb "#1b7837", \
+     "" using 8 title "tricount scalar median" lc rgb "#762a83", \
      "" using 4 title "GNU factor median" lc rgb "#2166ac", \
      "" using 6 title "PARI/GP median" lc rgb "#b2182b", \
      "" using 3 title "tricount worst" lc rgb "#a6dba0", \
+     "" using 9 title "tricount scalar worst" lc rgb "#c2a5cf", \
      "" using 5 title "GNU factor worst" lc rgb "#92c5de", \
      "" using 7 title "PARI/GP worst" lc rgb "#f4a582"
 EOF
