@@ -8,8 +8,8 @@
 # vector code switched off, and the end-to-end tests); every fault in the AVX2 code the part
 # that a processor with AVX2 but not AVX-512 runs (`ctest -L avx2`); and every fault in what the
 # two vector codes share both the AVX2 part and the AVX-512 one (`ctest -L vector`). Faults in
-# the vector code are tried only where the processor has it. About fifteen minutes: a debug build, then a
-# rebuild and a test run a fault.
+# the vector code are tried only where the processor has it. About fifteen minutes: a debug
+# build, then a rebuild and a test run a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
