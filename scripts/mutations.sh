@@ -145,8 +145,14 @@ faults=(
     "the product less c takes c off the low word"
     both
     src/number/montgomery.hpp
+    'return reduce(low_word(t), sub_mod(high_word(t), canonical(c), n_));'
+    'return reduce(sub_mod(low_word(t), canonical(c), n_), high_word(t));'
+
+    "the lazy product less c takes c off the high word unreduced"
+    both
+    src/number/montgomery.hpp
+    'return reduce(low_word(t), sub_mod(high_word(t), canonical(c), n_));'
     'return reduce(low_word(t), sub_mod(high_word(t), c, n_));'
-    'return reduce(sub_mod(low_word(t), c, n_), high_word(t));'
 
     "the Lucas verdict forgets that W_d = -2 is V_d = 0"
     both

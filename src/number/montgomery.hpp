@@ -84,17 +84,14 @@ public:
     [[nodiscard]] constexpr std::uint64_t square(std::uint64_t a) const noexcept {
         return mul(a, a);
     }
-    /// sub(mul(a, b), c). In the full variant c comes off the product's high word while the
-    /// reduction still multiplies, which spares the chain a subtraction.
+    /// sub(mul(a, b), c). c comes off the product's high word while the reduction still
+    /// multiplies, which spares the chain a subtraction.
     [[nodiscard]] constexpr std::uint64_t mul_sub(std::uint64_t a, std::uint64_t b,
                                                   std::uint64_t c) const noexcept {
         const u128 t = wide_product(a, b);
-        if constexpr (Lazy) {
-            return sub(reduce(low_word(t), high_word(t)), c);
-        } else {
-            // (hi - c mod n) 2^64 + lo is t - c 2^64 modulo n 2^64, and still below n 2^64.
-            return reduce(low_word(t), sub_mod(high_word(t), c, n_));
-        }
+        // (hi - c mod n) 2^64 + lo is t - c 2^64 modulo n 2^64, and still below n 2^64: in the
+        // lazy variant too, where a b < 4 n^2 <= n 2^64 keeps hi below n.
+        return reduce(low_word(t), sub_mod(high_word(t), canonical(c), n_));
     }
 
     [[nodiscard]] constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) const noexcept {
