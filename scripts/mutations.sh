@@ -340,6 +340,30 @@ faults=(
     'return mod.sub(giants[pair.giant - first_giant], babies[pair.baby]);'
     'return mod.sub(giants[pair.giant - first_giant], babies[0]);'
 
+    "the signed product adds the reduction's high word where it takes it off"
+    both
+    src/number/signed_montgomery.hpp
+    'return t.high - signed_wide_product(q, n_).high;'
+    'return t.high + signed_wide_product(q, n_).high;'
+
+    "the standard C++ signed product corrects for a's sign by a, for b's by b"
+    both
+    src/number/wide.hpp
+    '(a < 0 ? ub : 0) - (b < 0 ? ua : 0)'
+    '(a < 0 ? ua : 0) - (b < 0 ? ub : 0)'
+
+    "the signed curves' stage 2 products start from 0"
+    both
+    src/factor/ecm.cpp
+    'projective_stage2(mod, curve, reached[i], plan, curves.one());'
+    'projective_stage2(mod, curve, reached[i], plan, 0);'
+
+    "the projective table scales Y + X by d's numerator, not its denominator"
+    both
+    src/factor/curve_arithmetic.inc
+    'odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),'
+    'odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dn),'
+
     "the standard C++ gcd keeps the greater of the two where it wants the lesser"
     both
     src/number/arithmetic.hpp

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// tricount 1.1.0: reads n and m from "problem.in" and writes to "problem.out" how many of
+// tricount 1.1.1: reads n and m from "problem.in" and writes to "problem.out" how many of
 // the triangular numbers T(1), ..., T(n) are multiples of m. The whole program in one file:
 //
 //     g++ -std=c++20 -O2 tricount.cpp -o tricount
@@ -34,6 +34,7 @@
 //     src/factor/plans.hpp
 //     src/factor/sigma_family.hpp
 //     src/factor/split.hpp
+//     src/number/signed_montgomery.hpp
 //     src/number/float_lanes_avx2.hpp
 //     src/factor/lane_curves.inc
 //     src/factor/factor.hpp
@@ -603,13 +604,19 @@ namespace standard {
 // ---- end of src/number/arithmetic.hpp ----
 // ---- src/number/wide.hpp ----
 // 128-bit unsigned integers: the full product of two 64-bit numbers, and 2m, which reaches
-// 2^65 - 2.
+// 2^65 - 2; and the full product of two signed ones.
 //
 // `u128` is the compiler's unsigned __int128 where there is one, and Uint128, two 64-bit
 // halves in standard C++, everywhere else. Code that uses u128 keeps to what both offer:
 // construction from a 64-bit number, + and -, comparisons, and the functions below.
 
 namespace tricount::detail {
+
+/// The exact product of two signed words: its high word, signed, and its low 64 bits.
+struct SignedWords {
+    std::int64_t high;
+    std::uint64_t low;
+};
 
 class Uint128 {
 public:
@@ -636,6 +643,16 @@ public:
                 (middle << 32U) | (low_low & half)};
     }
 
+    /// a * b for signed a and b: the product of their two's complement words, less 2^64 b where
+    /// a < 0 and 2^64 a where b < 0, modulo 2^128.
+    [[nodiscard]] static constexpr SignedWords signed_product(std::int64_t a,
+                                                              std::int64_t b) noexcept {
+        const auto ua = static_cast<std::uint64_t>(a);
+        const auto ub = static_cast<std::uint64_t>(b);
+        const Uint128 t = product(ua, ub);
+        return {static_cast<std::int64_t>(t.high_ - (a < 0 ? ub : 0) - (b < 0 ? ua : 0)), t.low_};
+    }
+
     /// Sums and differences wrap modulo 2^128, as for a built-in unsigned type.
     friend constexpr Uint128 operator+(Uint128 a, Uint128 b) noexcept {
         const std::uint64_t low = a.low_ + b.low_;
@@ -657,6 +674,7 @@ private:
 #if TRICOUNT_HAS_INT128
 
 __extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
 
 [[nodiscard]] constexpr u128 wide_product(std::uint64_t a, std::uint64_t b) noexcept {
     return u128{a} * b;
@@ -668,6 +686,11 @@ __extension__ typedef unsigned __int128 u128;
     return static_cast<std::uint64_t>(x >> 64U);
 }
 
+[[nodiscard]] constexpr SignedWords signed_wide_product(std::int64_t a, std::int64_t b) noexcept {
+    const i128 t = static_cast<i128>(a) * b;
+    return {static_cast<std::int64_t>(t >> 64U), static_cast<std::uint64_t>(t)};
+}
+
 #else
 
 using u128 = Uint128;
@@ -677,6 +700,9 @@ using u128 = Uint128;
 }
 [[nodiscard]] constexpr std::uint64_t low_word(u128 x) noexcept { return x.low(); }
 [[nodiscard]] constexpr std::uint64_t high_word(u128 x) noexcept { return x.high(); }
+[[nodiscard]] constexpr SignedWords signed_wide_product(std::int64_t a, std::int64_t b) noexcept {
+    return Uint128::signed_product(a, b);
+}
 
 #endif
 
@@ -956,10 +982,13 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
 // from a family whose curves split more (sigma_family.hpp); those curves are also twisted
 // Edwards curves with a = -1. Stage 1 multiplies a point by every prime power up to B1, on
 // the Edwards form, where that is cheapest; stage 2 catches one further prime up to B2 on
-// Montgomery's form with X:Z coordinates: the baby-step giant-step continuation, one product
-// per pair of primes g*D -/+ j (curve_arithmetic.inc has the formulas and the walks). Here the
-// scalar code brings every point to Z = 1 by batch inversions, which a curve's setup, its table
-// and its stage 2 each share.
+// Montgomery's form with X:Z coordinates: the baby-step giant-step continuation, one
+// comparison per pair of primes g*D -/+ j (curve_arithmetic.inc has the formulas and the
+// walks). Below SignedMontgomery's limit, where every number factorize() gives the small curves
+// lies, the curves never invert: on signed residues a sum or a difference is one instruction,
+// and the products that a projective table and stage 2's cross products add cost less than an
+// inversion's chain of divisions. Above it, residues lie in [0, n), and the curves bring every
+// point to Z = 1 by batch inversions, which a curve's setup, its table and its stage 2 share.
 
 // ---- src/factor/curves.hpp ----
 // The elliptic curves' formulas and walks in the scalar code: curve_arithmetic.inc on 64-bit
@@ -1528,6 +1557,68 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
         }
     }
     return babies + giant_count;
+}
+
+/// Stage 1 without an inversion, for Width curves side by side, on the Edwards form with d =
+/// dn / dd for dn = a24's denominator less its numerator and dd = a24's numerator: each point of
+/// a table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z,
+/// which is the same point. Returns the points it reaches, on Montgomery's form.
+template <std::size_t Width, typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::array<MontgomeryPoint<typename Arithmetic::Residue>, Width>
+projective_stage1(const Arithmetic& mod,
+                  const std::array<CurveStart<typename Arithmetic::Residue>, Width>& curves,
+                  const StagePlan& plan) noexcept {
+    using Residue = typename Arithmetic::Residue;
+    const EdwardsCurve<Arithmetic> edwards(mod);
+    std::array<typename EdwardsCurve<Arithmetic>::Table, Width> tables;
+    std::array<ExtendedPoint<Residue>, Width> start;
+    for (std::size_t curve = 0; curve < Width; ++curve) {
+        const CurveStart<Residue>& setup = curves[curve];
+        const Residue dd = setup.a24_numerator;
+        const Residue dn = mod.sub(setup.a24_denominator, setup.a24_numerator);
+        const Residue two_dd = mod.add(dd, dd);
+        const Residue two_dn = mod.add(dn, dn);
+        std::array<Addend<Residue>, 4> odd;
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const ExtendedPoint<Residue>& p = setup.odd[i];
+            odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
+                      mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
+        }
+        tables[curve] = edwards.signed_table(odd);
+        start[curve] = setup.odd[static_cast<std::size_t>(plan.digits.back() / 2)];
+    }
+    const std::array<ExtendedPoint<Residue>, Width> kq =
+        edwards.template multiply<false>(tables, start, plan.digits);
+    std::array<MontgomeryPoint<Residue>, Width> reached;
+    for (std::size_t curve = 0; curve < Width; ++curve) {
+        reached[curve] = to_montgomery_form(mod, kq[curve]);
+    }
+    return reached;
+}
+
+/// Stage 2 without an inversion: the product over the plan's pairs of X_g Z_j - X_j Z_g, which
+/// vanishes modulo p where g D q = +-j q modulo p, and so where stage 1 reached infinity
+/// there, in four running products that start from start (any constant the gcd ignores), as
+/// product_of() keeps them: each waits on the one before.
+template <typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue projective_stage2(
+    const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
+    const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
+    typename Arithmetic::Residue start) noexcept {
+    using Residue = typename Arithmetic::Residue;
+    using Point = MontgomeryPoint<Residue>;
+    std::array<Point, max_stage2_points> points;  // the first stage2_points() written
+    static_cast<void>(stage2_points(plan, curve, q, points));
+    const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
+    std::array<Residue, 4> running = {start, start, start, start};
+    std::size_t chain = 0;
+    for (const Stage2Pair pair : plan.pairs) {
+        const Point& g = giants[pair.giant];
+        const Point& j = points[pair.baby];
+        running[chain] = mod.mul(running[chain], mod.sub(mod.mul(g.x, j.z), mod.mul(j.x, g.z)));
+        chain = (chain + 1) % running.size();
+    }
+    return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
 // ---- end of src/factor/curve_arithmetic.inc ----
 #undef TRICOUNT_CURVE_STEP
@@ -2248,40 +2339,31 @@ inline constexpr std::uint64_t p_minus_1_large_baby_masks[] = {
 };
 inline constexpr StagePlan p_minus_1_large_plan = {400, 16000, 420, p_minus_1_large_multiplier, {}, p_minus_1_large_babies, p_minus_1_large_pairs, p_minus_1_large_baby_masks, 0, false};
 
-// ecm_small: B1 = 60, B2 = 1500, D = 120; for 21-bit factors; bounds by time.
+// ecm_small: B1 = 40, B2 = 800, D = 60; for 21-bit factors, two curves at a time through stage 1; bounds by time.
 inline constexpr std::uint64_t ecm_small_multiplier[] = {
-    10313559098112273056U, 525334U,
+    5342931457063200U,
 };
 inline constexpr std::int16_t ecm_small_digits[] = {
-    0, 0, 0, 0, 0, 5, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0, -3, 0, 0, 0, 0, 0, 0, -3, 0, 0, 0, 3, 0, 0,
-    0, -5, 0, 0, 0, 0, -5, 0, 0, 0, 0, 0, 0, 0, -7, 0, 0, 0, 1, 0, 0, 0, -7, 0, 0, 0, 0, 0, 0, -7,
-    0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 0, 0, 0, -7, 0, 0, 0, -3, 0, 0, 0, 0, -5, 0, 0, 0, 0, 0, -7, 0, 0, 0, 0, 0, -5, 0, 0, 0,
+    -7, 0, 0, 0, 0, 0, 0, -5, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1,
 };
 inline constexpr std::uint8_t ecm_small_babies[] = {
-    1, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 49, 53, 59,
+    1, 7, 11, 13, 17, 19, 23, 29,
 };
 inline constexpr Stage2Pair ecm_small_pairs[] = {
-    {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}, {1, 11},
-    {1, 12}, {1, 13}, {1, 14}, {1, 15}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 6}, {2, 7},
-    {2, 8}, {2, 9}, {2, 10}, {2, 11}, {2, 12}, {2, 13}, {2, 14}, {2, 15}, {3, 0}, {3, 1}, {3, 2},
-    {3, 3}, {3, 5}, {3, 6}, {3, 7}, {3, 9}, {3, 10}, {3, 11}, {3, 12}, {3, 13}, {3, 14}, {3, 15},
-    {4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {4, 8}, {4, 9}, {4, 10},
-    {4, 11}, {4, 12}, {4, 13}, {4, 15}, {5, 0}, {5, 1}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7},
-    {5, 8}, {5, 9}, {5, 10}, {5, 11}, {5, 12}, {5, 14}, {5, 15}, {6, 0}, {6, 1}, {6, 2}, {6, 3},
-    {6, 5}, {6, 6}, {6, 7}, {6, 8}, {6, 9}, {6, 10}, {6, 11}, {6, 12}, {6, 13}, {6, 14}, {6, 15},
-    {7, 0}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}, {7, 11},
-    {7, 12}, {7, 14}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 8}, {8, 9}, {8, 10},
-    {8, 13}, {8, 14}, {8, 15}, {9, 1}, {9, 2}, {9, 3}, {9, 4}, {9, 5}, {9, 6}, {9, 7}, {9, 8},
-    {9, 9}, {9, 10}, {9, 11}, {9, 12}, {9, 13}, {9, 15}, {10, 0}, {10, 1}, {10, 3}, {10, 4},
-    {10, 5}, {10, 6}, {10, 7}, {10, 8}, {10, 9}, {10, 12}, {10, 13}, {10, 15}, {11, 0}, {11, 1},
-    {11, 3}, {11, 4}, {11, 5}, {11, 6}, {11, 7}, {11, 8}, {11, 9}, {11, 10}, {11, 11}, {11, 12},
-    {11, 14}, {12, 0}, {12, 1}, {12, 2}, {12, 3}, {12, 4}, {12, 5}, {12, 8}, {12, 10}, {12, 11},
-    {12, 12}, {12, 13}, {12, 14}, {12, 15},
+    {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
+    {2, 5}, {2, 6}, {2, 7}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 0},
+    {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 6}, {4, 7}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6},
+    {5, 7}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 5}, {6, 6}, {6, 7}, {7, 0}, {7, 2}, {7, 3}, {7, 5},
+    {7, 6}, {7, 7}, {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {9, 0}, {9, 1},
+    {9, 4}, {9, 5}, {9, 6}, {9, 7}, {10, 0}, {10, 1}, {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7},
+    {11, 0}, {11, 1}, {11, 3}, {11, 4}, {11, 5}, {11, 6}, {11, 7}, {12, 0}, {12, 1}, {12, 2},
+    {12, 3}, {12, 5}, {12, 6}, {12, 7}, {13, 1}, {13, 2}, {13, 4}, {13, 5}, {13, 6}, {13, 7},
 };
 inline constexpr std::uint64_t ecm_small_baby_masks[] = {
-    65534U, 65503U, 65263U, 49151U, 57339U, 65519U, 24573U, 59262U, 49150U, 46075U, 24571U, 64831U,
+    255U, 254U, 255U, 223U, 254U, 239U, 237U, 255U, 243U, 251U, 251U, 239U, 246U,
 };
-inline constexpr StagePlan ecm_small_plan = {60, 1500, 120, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 1, true};
+inline constexpr StagePlan ecm_small_plan = {40, 800, 60, ecm_small_multiplier, ecm_small_digits, ecm_small_babies, ecm_small_pairs, ecm_small_baby_masks, 2, false};
 
 // ecm_lanes: B1 = 30, B2 = 600, D = 60; for 21-bit factors, eight curves at a time in vector lanes (AVX-512's or AVX2's): a batch splits 19 in 20 products of two; bounds by time.
 inline constexpr std::uint64_t ecm_lanes_multiplier[] = {
@@ -2619,17 +2701,77 @@ struct CurveTrace {
     std::uint64_t stage2;
 };
 
-/// The curve ecm() tries curve_number-th (from 0) modulo n, odd and above 1; with
-/// full_arithmetic, on residues in [0, n) even below 2^62.
+/// The curve ecm() tries curve_number-th (from 0) modulo n, odd and above 1; where inverting,
+/// as ecm() runs it above SignedMontgomery's limit whatever n: on residues in [0, n), its
+/// points brought to Z = 1.
 [[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach,
-                                         std::uint64_t curve_number, bool full_arithmetic) noexcept;
-/// The same curve in the scalar code, one at a time, to the bounds of plan: for holding the
-/// vector lanes' curves, which have bounds of their own, to the scalar ones. n below 2^62.
+                                         std::uint64_t curve_number, bool inverting) noexcept;
+/// The same curve in the scalar code, as ecm() runs it below SignedMontgomery's limit (2^57),
+/// to the bounds of plan: for holding the vector lanes' curves, which have bounds of their own,
+/// to the scalar ones. n below that limit.
 [[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                                          std::uint64_t curve_number) noexcept;
 
 }  // namespace tricount::detail
 // ---- end of src/factor/split.hpp ----
+// ---- src/number/signed_montgomery.hpp ----
+// Montgomery arithmetic on signed residues, for the small moduli the small curves work with.
+//
+// A residue x R mod n (R = 2^64, as in montgomery.hpp) is held as any integer congruent to it
+// and small in magnitude, negative ones too, so that a sum or a difference is one addition or
+// subtraction with no reduction. The product reduces t = a b, |t| < n 2^63, by q = t n^-1
+// mod 2^64 taken as a signed word, |q| <= 2^63: t - q n has a zero low word, and its high word,
+// (t - q n) / 2^64, lies in (-n, n). So a product is two signed 64 x 64 -> 128 multiplications
+// and a low one, with no test and no correction, and sums of up to eight products may be
+// multiplied again wherever 64 n^2 <= n 2^63, that is for n up to 2^57.
+
+namespace tricount::detail {
+
+class SignedMontgomery {
+public:
+    using Residue = std::int64_t;
+
+    /// Moduli below this, for operands of a product below 8n in magnitude.
+    static constexpr std::uint64_t limit = std::uint64_t{1} << 57U;
+
+    /// modulus odd, greater than 1 and below limit.
+    constexpr explicit SignedMontgomery(std::uint64_t modulus) noexcept
+        : n_(static_cast<std::int64_t>(modulus)), n_inverse_(inverse_mod_2_64(modulus)) {}
+
+    [[nodiscard]] constexpr std::uint64_t modulus() const noexcept {
+        return static_cast<std::uint64_t>(n_);
+    }
+
+    /// A residue of LazyMontgomery for the same modulus, in [0, 2n): the same R, so the same
+    /// residue here.
+    [[nodiscard]] static constexpr Residue from_lazy(std::uint64_t x) noexcept {
+        return static_cast<Residue>(x);
+    }
+
+    /// a in Montgomery form; the same residue in [0, n), in Montgomery form: for a gcd with n,
+    /// which R, a unit, leaves as it is.
+    [[nodiscard]] constexpr std::uint64_t canonical(Residue a) const noexcept {
+        const std::int64_t reduced = a % n_;  // in (-n, n), with a's sign
+        return static_cast<std::uint64_t>(reduced < 0 ? reduced + n_ : reduced);
+    }
+
+    /// a, b in Montgomery form, |a b| < n 2^63; result in Montgomery form, in (-n, n).
+    [[nodiscard]] constexpr Residue mul(Residue a, Residue b) const noexcept {
+        const SignedWords t = signed_wide_product(a, b);
+        const auto q = static_cast<std::int64_t>(t.low * n_inverse_);
+        return t.high - signed_wide_product(q, n_).high;
+    }
+    [[nodiscard]] constexpr Residue square(Residue a) const noexcept { return mul(a, a); }
+    [[nodiscard]] constexpr Residue add(Residue a, Residue b) const noexcept { return a + b; }
+    [[nodiscard]] constexpr Residue sub(Residue a, Residue b) const noexcept { return a - b; }
+
+private:
+    std::int64_t n_;
+    std::uint64_t n_inverse_;  // n^-1 mod 2^64
+};
+
+}  // namespace tricount::detail
+// ---- end of src/number/signed_montgomery.hpp ----
 
 namespace tricount::detail {
 
@@ -2900,20 +3042,80 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     }
 }
 
-// The curves go through stage 1 as many at a time as the plan says. The plans that take one
-// at a time are the small curves', and every number factorize() gives them is below 2^50: only
-// the lazy arithmetic needs that second version of the code, and with the full arithmetic
-// (which only the tests ask for there) such a plan goes two at a time.
-static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
+// Below SignedMontgomery's limit the curves run on signed residues with no inversion, as the
+// vector lanes run them: a24 and d stay fractions, stage 1's table projective, and stage 2
+// compares X_g Z_j with X_j Z_g. Above it, on residues in [0, n), where a sum or a difference
+// costs a test, they bring their points to Z = 1 (ecm_in). Either way two curves go through
+// stage 1 side by side, its chain of doublings leaving the multiplier idle for much of each step,
+// and each then has its own stage 2, so that none runs after the curve that splits n.
+constexpr std::size_t curves_together = 2;
+static_assert(ecm_small_plan.curves_together == curves_together &&
+              ecm_large_plan.curves_together == curves_together);
+static_assert(ecm_max_curves % curves_together == 0);
 
-template <typename Arithmetic>
-std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
-    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (plan.curves_together == 1) {
-            return ecm_in<1>(plan, mod);
+using SignedResidue = SignedMontgomery::Residue;
+using SignedSetups = std::array<CurveStart<SignedResidue>, curves_together>;
+
+// Suyama's family drawn in the lazy arithmetic, whose residues, below 2n, are the signed
+// arithmetic's as they stand, and set up on signed residues.
+class SignedCurves {
+public:
+    explicit SignedCurves(std::uint64_t n) noexcept
+        : lazy_(n),
+          mod_(n),
+          family_(lazy_),
+          constants_{signed_constant(4), signed_constant(5), signed_constant(16),
+                     signed_constant(128)} {}
+
+    [[nodiscard]] const SignedMontgomery& arithmetic() const noexcept { return mod_; }
+    [[nodiscard]] SignedResidue one() const noexcept {
+        return SignedMontgomery::from_lazy(lazy_.one());
+    }
+
+    /// The next group of curves; false once the family is stuck modulo every prime at once.
+    [[nodiscard]] bool draw(SignedSetups& setups) noexcept {
+        for (CurveStart<SignedResidue>& setup : setups) {
+            Sigma sigma{};
+            if (family_.next(sigma) != 0) {
+                return false;
+            }
+            setup = suyama_curve(mod_, constants_, SignedMontgomery::from_lazy(sigma.numerator),
+                                 SignedMontgomery::from_lazy(sigma.denominator),
+                                 SignedMontgomery::from_lazy(sigma.root));
+        }
+        return true;
+    }
+
+private:
+    [[nodiscard]] SignedResidue signed_constant(std::uint64_t x) const noexcept {
+        return SignedMontgomery::from_lazy(lazy_.to_form(x));
+    }
+
+    LazyMontgomery lazy_;
+    SignedMontgomery mod_;
+    SigmaFamily<LazyMontgomery> family_;
+    SetupConstants<SignedResidue> constants_;
+};
+
+std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
+    SignedCurves curves(n);
+    const SignedMontgomery& mod = curves.arithmetic();
+    SignedSetups setups;
+    for (std::uint64_t drawn = 0; drawn < ecm_max_curves && curves.draw(setups);
+         drawn += curves_together) {
+        const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
+            projective_stage1<curves_together>(mod, setups, plan);
+        for (std::size_t i = 0; i < curves_together; ++i) {
+            const MontgomeryCurve<SignedMontgomery, true> curve(mod, setups[i].a24_numerator,
+                                                                setups[i].a24_denominator);
+            const SignedResidue product =
+                projective_stage2(mod, curve, reached[i], plan, curves.one());
+            if (const std::uint64_t d = gcd(mod.canonical(product), n); d != 1 && d != n) {
+                return d;
+            }
         }
     }
-    return ecm_in<2>(plan, mod);
+    return 0;
 }
 
 #if !defined(TRICOUNT_NO_PROBES)
@@ -2972,15 +3174,35 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-template <typename Arithmetic>
-CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
-                      std::uint64_t curve_number) noexcept {
-    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (plan.curves_together == 1) {
-            return trace_in<1>(plan, mod, curve_number);
+// The curve curve_number-th, beside the other of its group, as signed_ecm() runs it. Its
+// setup's value is 1 where the denominators ecm_in() would invert are units modulo n, and their
+// product otherwise (where signed_ecm() carries on, every coordinate 0 modulo the primes they
+// share with n); n where the family stopped before its group.
+CurveTrace signed_trace(std::uint64_t n, const StagePlan& plan,
+                        std::uint64_t curve_number) noexcept {
+    SignedCurves curves(n);
+    const SignedMontgomery& mod = curves.arithmetic();
+    SignedSetups setups;
+    for (std::uint64_t group = 0; group <= curve_number / curves_together; ++group) {
+        if (!curves.draw(setups)) {
+            return {n, 0, 0};
         }
     }
-    return trace_in<2>(plan, mod, curve_number);
+    const std::size_t lane = curve_number % curves_together;
+    const CurveStart<SignedResidue>& setup = setups[lane];
+    SignedResidue shared = mod.mul(setup.a24_numerator, setup.a24_denominator);
+    for (const ExtendedPoint<SignedResidue>& odd : setup.odd) {
+        shared = mod.mul(shared, odd.z);
+    }
+    if (const std::uint64_t denominators = mod.canonical(shared); gcd(denominators, n) != 1) {
+        return {denominators, 0, 0};
+    }
+    const MontgomeryPoint<SignedResidue> reached =
+        projective_stage1<curves_together>(mod, setups, plan)[lane];
+    const MontgomeryCurve<SignedMontgomery, true> curve(mod, setup.a24_numerator,
+                                                        setup.a24_denominator);
+    const SignedResidue product = projective_stage2(mod, curve, reached, plan, curves.one());
+    return {1, mod.canonical(reached.z), mod.canonical(product)};
 }
 
 #endif
@@ -2998,22 +3220,24 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
 }
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_with(ecm_plan(reach), LazyMontgomery(n))
-                                          : ecm_with(ecm_plan(reach), Montgomery(n));
+    const StagePlan& plan = ecm_plan(reach);
+    return n < SignedMontgomery::limit ? signed_ecm(n, plan)
+                                       : ecm_in<curves_together>(plan, Montgomery(n));
 }
 
 #if !defined(TRICOUNT_NO_PROBES)
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
-                           bool full_arithmetic) noexcept {
-    return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_with(ecm_plan(reach), LazyMontgomery(n), curve_number)
-               : trace_with(ecm_plan(reach), Montgomery(n), curve_number);
+                           bool inverting) noexcept {
+    const StagePlan& plan = ecm_plan(reach);
+    return n < SignedMontgomery::limit && !inverting
+               ? signed_trace(n, plan, curve_number)
+               : trace_in<curves_together>(plan, Montgomery(n), curve_number);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                            std::uint64_t curve_number) noexcept {
-    return trace_in<1>(plan, LazyMontgomery(n), curve_number);
+    return signed_trace(n, plan, curve_number);
 }
 
 #endif
@@ -3472,66 +3696,50 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     }
     return babies + giant_count;
 }
-// ---- end of src/factor/curve_arithmetic.inc ----
-// ---- src/factor/lane_curves.inc ----
-// The small curves eight at a time in vector lanes, once for both lane arithmetics: the two
-// stages, which never invert (ecm_avx512.cpp says why), and the batches of Suyama's family
-// that ecm_small() runs through them. Included by ecm_avx512.cpp and ecm_avx2.cpp right after
-// curve_arithmetic.inc, with its TRICOUNT_CURVE_STEP and TRICOUNT_CURVE_WALK still defined and
-// factor/plans.hpp, factor/sigma_family.hpp, number/arithmetic.hpp and number/montgomery.hpp
-// included.
-//
-// Each includer supplies its lanes as a class, here called Lanes, built from the scalar
-// arithmetic of n, with Lanes::Arithmetic (whose Residue is eight lanes) and:
-//   arithmetic()              the lanes' arithmetic modulo n;
-//   constant(form)            one residue of that arithmetic, given in the scalar form, in
-//                             every lane;
-//   residues(forms)           eight such residues, a lane each;
-//   values(lanes)             each lane as an integer in [0, 2n) that is its residue times a
-//                             unit modulo n, so that its gcd with n is the residue's.
 
-/// Lanes in a batch: one curve each.
-constexpr std::size_t lane_count = 8;
-static_assert(ecm_lanes_plan.curves_together == lane_count);
-
-/// Batches tried before giving up: as many curves as ecm() tries.
-constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
-static_assert(max_batches * lane_count == ecm_max_curves);
-
-/// Stage 1 on the Edwards form with d = dn / dd for dn = a24's denominator less its numerator
-/// and dd = a24's numerator: each point of the table as the addition reads it, (Y - X) dd,
-/// (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it
-/// reaches on Montgomery's form.
-template <typename Arithmetic>
-[[nodiscard]] TRICOUNT_CURVE_WALK MontgomeryPoint<typename Arithmetic::Residue> lanes_stage1(
-    const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& curves,
-    const StagePlan& plan) noexcept {
+/// Stage 1 without an inversion, for Width curves side by side, on the Edwards form with d =
+/// dn / dd for dn = a24's denominator less its numerator and dd = a24's numerator: each point of
+/// a table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z,
+/// which is the same point. Returns the points it reaches, on Montgomery's form.
+template <std::size_t Width, typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::array<MontgomeryPoint<typename Arithmetic::Residue>, Width>
+projective_stage1(const Arithmetic& mod,
+                  const std::array<CurveStart<typename Arithmetic::Residue>, Width>& curves,
+                  const StagePlan& plan) noexcept {
     using Residue = typename Arithmetic::Residue;
-    const Residue dd = curves.a24_numerator;
-    const Residue dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
-    const Residue two_dd = mod.add(dd, dd);
-    const Residue two_dn = mod.add(dn, dn);
-    std::array<Addend<Residue>, 4> odd;
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const ExtendedPoint<Residue>& p = curves.odd[i];
-        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
-                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
-    }
     const EdwardsCurve<Arithmetic> edwards(mod);
-    const std::array<ExtendedPoint<Residue>, 1> start = {
-        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
-    const std::array<typename EdwardsCurve<Arithmetic>::Table, 1> table = {
-        edwards.signed_table(odd)};
-    const ExtendedPoint<Residue> q = edwards.template multiply<false>(table, start, plan.digits)[0];
-    return to_montgomery_form(mod, q);
+    std::array<typename EdwardsCurve<Arithmetic>::Table, Width> tables;
+    std::array<ExtendedPoint<Residue>, Width> start;
+    for (std::size_t curve = 0; curve < Width; ++curve) {
+        const CurveStart<Residue>& setup = curves[curve];
+        const Residue dd = setup.a24_numerator;
+        const Residue dn = mod.sub(setup.a24_denominator, setup.a24_numerator);
+        const Residue two_dd = mod.add(dd, dd);
+        const Residue two_dn = mod.add(dn, dn);
+        std::array<Addend<Residue>, 4> odd;
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const ExtendedPoint<Residue>& p = setup.odd[i];
+            odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
+                      mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
+        }
+        tables[curve] = edwards.signed_table(odd);
+        start[curve] = setup.odd[static_cast<std::size_t>(plan.digits.back() / 2)];
+    }
+    const std::array<ExtendedPoint<Residue>, Width> kq =
+        edwards.template multiply<false>(tables, start, plan.digits);
+    std::array<MontgomeryPoint<Residue>, Width> reached;
+    for (std::size_t curve = 0; curve < Width; ++curve) {
+        reached[curve] = to_montgomery_form(mod, kq[curve]);
+    }
+    return reached;
 }
 
-/// Stage 2 for curves in vector lanes: the product over the plan's pairs of X_g Z_j - X_j Z_g,
-/// which vanishes modulo p where g D q = +-j q modulo p, in four running products that start
-/// from start (any constant the gcd ignores), as product_of() keeps them: each waits on the one
-/// before.
+/// Stage 2 without an inversion: the product over the plan's pairs of X_g Z_j - X_j Z_g, which
+/// vanishes modulo p where g D q = +-j q modulo p, and so where stage 1 reached infinity
+/// there, in four running products that start from start (any constant the gcd ignores), as
+/// product_of() keeps them: each waits on the one before.
 template <typename Arithmetic>
-[[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue lanes_stage2(
+[[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue projective_stage2(
     const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
     const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
     typename Arithmetic::Residue start) noexcept {
@@ -3550,6 +3758,31 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
+// ---- end of src/factor/curve_arithmetic.inc ----
+// ---- src/factor/lane_curves.inc ----
+// The small curves eight at a time in vector lanes, once for both lane arithmetics: the batches
+// of Suyama's family that ecm_small() runs through the two stages that never invert
+// (projective_stage1 and projective_stage2; ecm_avx512.cpp says why). Included by
+// ecm_avx512.cpp and ecm_avx2.cpp right after curve_arithmetic.inc, with its TRICOUNT_CURVE_STEP
+// and TRICOUNT_CURVE_WALK still defined and factor/plans.hpp, factor/sigma_family.hpp,
+// number/arithmetic.hpp and number/montgomery.hpp included.
+//
+// Each includer supplies its lanes as a class, here called Lanes, built from the scalar
+// arithmetic of n, with Lanes::Arithmetic (whose Residue is eight lanes) and:
+//   arithmetic()              the lanes' arithmetic modulo n;
+//   constant(form)            one residue of that arithmetic, given in the scalar form, in
+//                             every lane;
+//   residues(forms)           eight such residues, a lane each;
+//   values(lanes)             each lane as an integer in [0, 2n) that is its residue times a
+//                             unit modulo n, so that its gcd with n is the residue's.
+
+/// Lanes in a batch: one curve each.
+constexpr std::size_t lane_count = 8;
+static_assert(ecm_lanes_plan.curves_together == lane_count);
+
+/// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
 
 /// The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the scalar
 /// curves draw them, and carried into the lanes.
@@ -3586,12 +3819,12 @@ public:
         const auto& mod = lanes_.arithmetic();
         const CurveStart<Residue> curves = suyama_curve(mod, constants_, lanes_.residues(a),
                                                         lanes_.residues(b), lanes_.residues(root));
-        const MontgomeryPoint<Residue> q = lanes_stage1(mod, curves, plan);
+        const MontgomeryPoint<Residue> q = projective_stage1<1>(mod, {curves}, plan)[0];
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
         const MontgomeryCurve<typename Lanes::Arithmetic, true> curve(mod, curves.a24_numerator,
                                                                       curves.a24_denominator);
-        products = lanes_.values(lanes_stage2(mod, curve, q, plan, one_));
+        products = lanes_.values(projective_stage2(mod, curve, q, plan, one_));
         return true;
     }
 
@@ -4095,66 +4328,50 @@ TRICOUNT_CURVE_WALK std::size_t stage2_points(
     }
     return babies + giant_count;
 }
-// ---- end of src/factor/curve_arithmetic.inc ----
-// ---- src/factor/lane_curves.inc ----
-// The small curves eight at a time in vector lanes, once for both lane arithmetics: the two
-// stages, which never invert (ecm_avx512.cpp says why), and the batches of Suyama's family
-// that ecm_small() runs through them. Included by ecm_avx512.cpp and ecm_avx2.cpp right after
-// curve_arithmetic.inc, with its TRICOUNT_CURVE_STEP and TRICOUNT_CURVE_WALK still defined and
-// factor/plans.hpp, factor/sigma_family.hpp, number/arithmetic.hpp and number/montgomery.hpp
-// included.
-//
-// Each includer supplies its lanes as a class, here called Lanes, built from the scalar
-// arithmetic of n, with Lanes::Arithmetic (whose Residue is eight lanes) and:
-//   arithmetic()              the lanes' arithmetic modulo n;
-//   constant(form)            one residue of that arithmetic, given in the scalar form, in
-//                             every lane;
-//   residues(forms)           eight such residues, a lane each;
-//   values(lanes)             each lane as an integer in [0, 2n) that is its residue times a
-//                             unit modulo n, so that its gcd with n is the residue's.
 
-/// Lanes in a batch: one curve each.
-constexpr std::size_t lane_count = 8;
-static_assert(ecm_lanes_plan.curves_together == lane_count);
-
-/// Batches tried before giving up: as many curves as ecm() tries.
-constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
-static_assert(max_batches * lane_count == ecm_max_curves);
-
-/// Stage 1 on the Edwards form with d = dn / dd for dn = a24's denominator less its numerator
-/// and dd = a24's numerator: each point of the table as the addition reads it, (Y - X) dd,
-/// (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z, which is the same point. Returns the point it
-/// reaches on Montgomery's form.
-template <typename Arithmetic>
-[[nodiscard]] TRICOUNT_CURVE_WALK MontgomeryPoint<typename Arithmetic::Residue> lanes_stage1(
-    const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& curves,
-    const StagePlan& plan) noexcept {
+/// Stage 1 without an inversion, for Width curves side by side, on the Edwards form with d =
+/// dn / dd for dn = a24's denominator less its numerator and dd = a24's numerator: each point of
+/// a table as the addition reads it, (Y - X) dd, (Y + X) dd, 2 dn T and 2 dd Z, scaled by dd Z,
+/// which is the same point. Returns the points it reaches, on Montgomery's form.
+template <std::size_t Width, typename Arithmetic>
+[[nodiscard]] TRICOUNT_CURVE_WALK std::array<MontgomeryPoint<typename Arithmetic::Residue>, Width>
+projective_stage1(const Arithmetic& mod,
+                  const std::array<CurveStart<typename Arithmetic::Residue>, Width>& curves,
+                  const StagePlan& plan) noexcept {
     using Residue = typename Arithmetic::Residue;
-    const Residue dd = curves.a24_numerator;
-    const Residue dn = mod.sub(curves.a24_denominator, curves.a24_numerator);
-    const Residue two_dd = mod.add(dd, dd);
-    const Residue two_dn = mod.add(dn, dn);
-    std::array<Addend<Residue>, 4> odd;
-    for (std::size_t i = 0; i < odd.size(); ++i) {
-        const ExtendedPoint<Residue>& p = curves.odd[i];
-        odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
-                  mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
-    }
     const EdwardsCurve<Arithmetic> edwards(mod);
-    const std::array<ExtendedPoint<Residue>, 1> start = {
-        curves.odd[static_cast<std::size_t>(plan.digits.back() / 2)]};
-    const std::array<typename EdwardsCurve<Arithmetic>::Table, 1> table = {
-        edwards.signed_table(odd)};
-    const ExtendedPoint<Residue> q = edwards.template multiply<false>(table, start, plan.digits)[0];
-    return to_montgomery_form(mod, q);
+    std::array<typename EdwardsCurve<Arithmetic>::Table, Width> tables;
+    std::array<ExtendedPoint<Residue>, Width> start;
+    for (std::size_t curve = 0; curve < Width; ++curve) {
+        const CurveStart<Residue>& setup = curves[curve];
+        const Residue dd = setup.a24_numerator;
+        const Residue dn = mod.sub(setup.a24_denominator, setup.a24_numerator);
+        const Residue two_dd = mod.add(dd, dd);
+        const Residue two_dn = mod.add(dn, dn);
+        std::array<Addend<Residue>, 4> odd;
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            const ExtendedPoint<Residue>& p = setup.odd[i];
+            odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),
+                      mod.mul(two_dn, p.t), mod.mul(two_dd, p.z)};
+        }
+        tables[curve] = edwards.signed_table(odd);
+        start[curve] = setup.odd[static_cast<std::size_t>(plan.digits.back() / 2)];
+    }
+    const std::array<ExtendedPoint<Residue>, Width> kq =
+        edwards.template multiply<false>(tables, start, plan.digits);
+    std::array<MontgomeryPoint<Residue>, Width> reached;
+    for (std::size_t curve = 0; curve < Width; ++curve) {
+        reached[curve] = to_montgomery_form(mod, kq[curve]);
+    }
+    return reached;
 }
 
-/// Stage 2 for curves in vector lanes: the product over the plan's pairs of X_g Z_j - X_j Z_g,
-/// which vanishes modulo p where g D q = +-j q modulo p, in four running products that start
-/// from start (any constant the gcd ignores), as product_of() keeps them: each waits on the one
-/// before.
+/// Stage 2 without an inversion: the product over the plan's pairs of X_g Z_j - X_j Z_g, which
+/// vanishes modulo p where g D q = +-j q modulo p, and so where stage 1 reached infinity
+/// there, in four running products that start from start (any constant the gcd ignores), as
+/// product_of() keeps them: each waits on the one before.
 template <typename Arithmetic>
-[[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue lanes_stage2(
+[[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue projective_stage2(
     const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
     const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
     typename Arithmetic::Residue start) noexcept {
@@ -4173,6 +4390,31 @@ template <typename Arithmetic>
     }
     return mod.mul(mod.mul(running[0], running[1]), mod.mul(running[2], running[3]));
 }
+// ---- end of src/factor/curve_arithmetic.inc ----
+// ---- src/factor/lane_curves.inc ----
+// The small curves eight at a time in vector lanes, once for both lane arithmetics: the batches
+// of Suyama's family that ecm_small() runs through the two stages that never invert
+// (projective_stage1 and projective_stage2; ecm_avx512.cpp says why). Included by
+// ecm_avx512.cpp and ecm_avx2.cpp right after curve_arithmetic.inc, with its TRICOUNT_CURVE_STEP
+// and TRICOUNT_CURVE_WALK still defined and factor/plans.hpp, factor/sigma_family.hpp,
+// number/arithmetic.hpp and number/montgomery.hpp included.
+//
+// Each includer supplies its lanes as a class, here called Lanes, built from the scalar
+// arithmetic of n, with Lanes::Arithmetic (whose Residue is eight lanes) and:
+//   arithmetic()              the lanes' arithmetic modulo n;
+//   constant(form)            one residue of that arithmetic, given in the scalar form, in
+//                             every lane;
+//   residues(forms)           eight such residues, a lane each;
+//   values(lanes)             each lane as an integer in [0, 2n) that is its residue times a
+//                             unit modulo n, so that its gcd with n is the residue's.
+
+/// Lanes in a batch: one curve each.
+constexpr std::size_t lane_count = 8;
+static_assert(ecm_lanes_plan.curves_together == lane_count);
+
+/// Batches tried before giving up: as many curves as ecm() tries.
+constexpr std::uint64_t max_batches = ecm_max_curves / lane_count;
+static_assert(max_batches * lane_count == ecm_max_curves);
 
 /// The curves of Suyama's family, eight a batch, drawn in the scalar arithmetic as the scalar
 /// curves draw them, and carried into the lanes.
@@ -4209,12 +4451,12 @@ public:
         const auto& mod = lanes_.arithmetic();
         const CurveStart<Residue> curves = suyama_curve(mod, constants_, lanes_.residues(a),
                                                         lanes_.residues(b), lanes_.residues(root));
-        const MontgomeryPoint<Residue> q = lanes_stage1(mod, curves, plan);
+        const MontgomeryPoint<Residue> q = projective_stage1<1>(mod, {curves}, plan)[0];
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
         const MontgomeryCurve<typename Lanes::Arithmetic, true> curve(mod, curves.a24_numerator,
                                                                       curves.a24_denominator);
-        products = lanes_.values(lanes_stage2(mod, curve, q, plan, one_));
+        products = lanes_.values(projective_stage2(mod, curve, q, plan, one_));
         return true;
     }
 

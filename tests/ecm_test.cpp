@@ -117,12 +117,15 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
             for (std::size_t r = 0; r < reaches.size(); ++r) {
                 const Reached how = reached(order, ecm_plan(reaches[r]));
                 ++seen[r][static_cast<std::size_t>(how)];
-                for (const bool full : {false, true}) {
-                    const CurveTrace trace = ecm_curve_trace(p, reaches[r], curve_number, full);
+                // Both ways of running a curve: on signed residues, as below 2^57, and inverting,
+                // as above.
+                for (const bool inverting : {false, true}) {
+                    const CurveTrace trace =
+                        ecm_curve_trace(p, reaches[r], curve_number, inverting);
                     const auto where = ::testing::Message()
                                        << "p = " << p << ", curve " << curve_number << ", order "
-                                       << order << ", reach " << r << (full ? ", full" : ", lazy")
-                                       << " arithmetic";
+                                       << order << ", reach " << r
+                                       << (inverting ? ", inverting" : ", signed");
                     ASSERT_EQ(trace.setup, 1U) << where;
                     EXPECT_EQ(trace.stage1 == 0, how == Reached::stage1) << where;
                     if (how == Reached::stage1 || how == Reached::stage2) {

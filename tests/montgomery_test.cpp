@@ -11,6 +11,7 @@
 #include "number/arithmetic.hpp"
 #include "number/float_lanes_avx2.hpp"
 #include "number/montgomery_avx512.hpp"
+#include "number/signed_montgomery.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -88,6 +89,56 @@ TEST(LazyMontgomery, ArithmeticMatchesPlainRemaindersBelowTwoToThe62) {
         if (n < LazyMontgomery::lazy_limit) {
             expect_arithmetic_matches<LazyMontgomery>(n, true);
         }
+    }
+}
+
+// The signed arithmetic's product against plain remainders, with operands anywhere below 8n in
+// magnitude, either sign, its extremes among them: a residue r stands for r R^-1 mod n, so the
+// product's r satisfies r R = a b (mod n), and it lies in (-n, n). The residues of the lazy
+// arithmetic are its own, and its canonical residue is r mod n.
+TEST(SignedMontgomery, ProductsMatchPlainRemaindersForOperandsBelowEightN) {
+    std::vector<std::uint64_t> moduli = {SignedMontgomery::limit - 1, SignedMontgomery::limit - 3,
+                                         (1ULL << 50U) + 1, (1ULL << 50U) - 1};
+    for (const std::uint64_t n : odd_moduli()) {
+        if (n < SignedMontgomery::limit) {
+            moduli.push_back(n);
+        }
+    }
+    const auto reduced = [](std::int64_t x, std::uint64_t n) {
+        const std::uint64_t magnitude =
+            x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+        const std::uint64_t r = magnitude % n;
+        return x < 0 && r != 0 ? n - r : r;
+    };
+    for (const std::uint64_t n : moduli) {
+        std::mt19937_64 random(n);
+        const SignedMontgomery mod(n);
+        const LazyMontgomery lazy(n);
+        const auto n_signed = static_cast<std::int64_t>(n);
+        const auto r_mod_n = static_cast<std::uint64_t>((oracle::u128{1} << 64U) % n);
+        const std::int64_t extremes[] = {
+            0, 1, -1, n_signed - 1, -(n_signed - 1), 8 * n_signed - 1, -(8 * n_signed - 1)};
+        for (int i = 0; i < 400; ++i) {
+            const auto draw = [&](int k) {
+                if (k < 7) {
+                    return extremes[k];
+                }
+                const auto x = static_cast<std::int64_t>(random() % (8 * n));
+                return random() % 2 == 0 ? x : -x;
+            };
+            const std::int64_t a = draw(i % 14);
+            const std::int64_t b = draw((i / 14) % 14);
+            const std::int64_t product = mod.mul(a, b);
+            ASSERT_LT(product, n_signed) << n << ' ' << a << ' ' << b;
+            ASSERT_GT(product, -n_signed) << n << ' ' << a << ' ' << b;
+            ASSERT_EQ(oracle::mulmod(reduced(product, n), r_mod_n, n),
+                      oracle::mulmod(reduced(a, n), reduced(b, n), n))
+                << n << ' ' << a << ' ' << b;
+            ASSERT_EQ(mod.canonical(a), reduced(a, n)) << n << ' ' << a;
+        }
+        const std::uint64_t x = random() % n;
+        const std::uint64_t lazy_x = lazy.to_form(x);
+        EXPECT_EQ(mod.canonical(SignedMontgomery::from_lazy(lazy_x)), lazy.canonical(lazy_x)) << n;
     }
 }
 

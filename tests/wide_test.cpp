@@ -38,6 +38,28 @@ TEST(Uint128, ProductsAgreeWithTheOracle) {
     }
 }
 
+// The signed product from the magnitudes' product, negated modulo 2^128 where the signs differ.
+TEST(Uint128, SignedProductsAgreeWithTheOracle) {
+    const std::vector<std::uint64_t> all = oracle::borders_and_random(120, 128);
+    const auto magnitude = [](std::int64_t x) {
+        return x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    };
+    for (const std::uint64_t bits_a : all) {
+        for (const std::uint64_t bits_b : all) {
+            const auto a = static_cast<std::int64_t>(bits_a);
+            const auto b = static_cast<std::int64_t>(bits_b);
+            const oracle::u128 product = oracle::u128{magnitude(a)} * magnitude(b);
+            const Words expected = words((a < 0) != (b < 0) ? oracle::u128{0} - product : product);
+            const SignedWords halves = Uint128::signed_product(a, b);
+            ASSERT_EQ(Words(static_cast<std::uint64_t>(halves.high), halves.low), expected)
+                << a << " * " << b;
+            const SignedWords chosen = signed_wide_product(a, b);
+            ASSERT_EQ(Words(static_cast<std::uint64_t>(chosen.high), chosen.low), expected)
+                << a << " * " << b;
+        }
+    }
+}
+
 TEST(Uint128, TheLargestProductIsTwoToThe128MinusTwoToThe65PlusOne) {
     EXPECT_EQ(words(Uint128::product(UINT64_MAX, UINT64_MAX)), Words(UINT64_MAX - 1, 1));
 }

@@ -197,7 +197,8 @@ std::string tables() {
          "finds two in five primes of 21 bits"},
         {"p_minus_1_large", 400, 16000, 420, false, 0, false,
          "finds one in nine primes of 32 bits; bounds by time"},
-        {"ecm_small", 60, 1500, 120, true, 1, true, "for 21-bit factors; bounds by time"},
+        {"ecm_small", 40, 800, 60, true, 2, false,
+         "for 21-bit factors, two curves at a time through stage 1; bounds by time"},
         {"ecm_lanes", 30, 600, 60, true, 8, true,
          "for 21-bit factors, eight curves at a time in vector lanes (AVX-512's or AVX2's): a "
          "batch splits 19 in 20 products of two; bounds by time"},

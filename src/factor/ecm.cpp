@@ -5,15 +5,17 @@
 // from a family whose curves split more (sigma_family.hpp); those curves are also twisted
 // Edwards curves with a = -1. Stage 1 multiplies a point by every prime power up to B1, on
 // the Edwards form, where that is cheapest; stage 2 catches one further prime up to B2 on
-// Montgomery's form with X:Z coordinates: the baby-step giant-step continuation, one product
-// per pair of primes g*D -/+ j (curve_arithmetic.inc has the formulas and the walks). Here the
-// scalar code brings every point to Z = 1 by batch inversions, which a curve's setup, its table
-// and its stage 2 each share.
+// Montgomery's form with X:Z coordinates: the baby-step giant-step continuation, one
+// comparison per pair of primes g*D -/+ j (curve_arithmetic.inc has the formulas and the
+// walks). Below SignedMontgomery's limit, where every number factorize() gives the small curves
+// lies, the curves never invert: on signed residues a sum or a difference is one instruction,
+// and the products that a projective table and stage 2's cross products add cost less than an
+// inversion's chain of divisions. Above it, residues lie in [0, n), and the curves bring every
+// point to Z = 1 by batch inversions, which a curve's setup, its table and its stage 2 share.
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
 #include "factor/curves.hpp"
@@ -24,6 +26,7 @@
 #include "factor/stages.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
+#include "number/signed_montgomery.hpp"
 
 namespace tricount::detail {
 
@@ -294,20 +297,80 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     }
 }
 
-// The curves go through stage 1 as many at a time as the plan says. The plans that take one
-// at a time are the small curves', and every number factorize() gives them is below 2^50: only
-// the lazy arithmetic needs that second version of the code, and with the full arithmetic
-// (which only the tests ask for there) such a plan goes two at a time.
-static_assert(ecm_small_plan.curves_together == 1 && ecm_large_plan.curves_together == 2);
+// Below SignedMontgomery's limit the curves run on signed residues with no inversion, as the
+// vector lanes run them: a24 and d stay fractions, stage 1's table projective, and stage 2
+// compares X_g Z_j with X_j Z_g. Above it, on residues in [0, n), where a sum or a difference
+// costs a test, they bring their points to Z = 1 (ecm_in). Either way two curves go through
+// stage 1 side by side, its chain of doublings leaving the multiplier idle for much of each step,
+// and each then has its own stage 2, so that none runs after the curve that splits n.
+constexpr std::size_t curves_together = 2;
+static_assert(ecm_small_plan.curves_together == curves_together &&
+              ecm_large_plan.curves_together == curves_together);
+static_assert(ecm_max_curves % curves_together == 0);
 
-template <typename Arithmetic>
-std::uint64_t ecm_with(const StagePlan& plan, const Arithmetic& mod) noexcept {
-    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (plan.curves_together == 1) {
-            return ecm_in<1>(plan, mod);
+using SignedResidue = SignedMontgomery::Residue;
+using SignedSetups = std::array<CurveStart<SignedResidue>, curves_together>;
+
+// Suyama's family drawn in the lazy arithmetic, whose residues, below 2n, are the signed
+// arithmetic's as they stand, and set up on signed residues.
+class SignedCurves {
+public:
+    explicit SignedCurves(std::uint64_t n) noexcept
+        : lazy_(n),
+          mod_(n),
+          family_(lazy_),
+          constants_{signed_constant(4), signed_constant(5), signed_constant(16),
+                     signed_constant(128)} {}
+
+    [[nodiscard]] const SignedMontgomery& arithmetic() const noexcept { return mod_; }
+    [[nodiscard]] SignedResidue one() const noexcept {
+        return SignedMontgomery::from_lazy(lazy_.one());
+    }
+
+    /// The next group of curves; false once the family is stuck modulo every prime at once.
+    [[nodiscard]] bool draw(SignedSetups& setups) noexcept {
+        for (CurveStart<SignedResidue>& setup : setups) {
+            Sigma sigma{};
+            if (family_.next(sigma) != 0) {
+                return false;
+            }
+            setup = suyama_curve(mod_, constants_, SignedMontgomery::from_lazy(sigma.numerator),
+                                 SignedMontgomery::from_lazy(sigma.denominator),
+                                 SignedMontgomery::from_lazy(sigma.root));
+        }
+        return true;
+    }
+
+private:
+    [[nodiscard]] SignedResidue signed_constant(std::uint64_t x) const noexcept {
+        return SignedMontgomery::from_lazy(lazy_.to_form(x));
+    }
+
+    LazyMontgomery lazy_;
+    SignedMontgomery mod_;
+    SigmaFamily<LazyMontgomery> family_;
+    SetupConstants<SignedResidue> constants_;
+};
+
+std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
+    SignedCurves curves(n);
+    const SignedMontgomery& mod = curves.arithmetic();
+    SignedSetups setups;
+    for (std::uint64_t drawn = 0; drawn < ecm_max_curves && curves.draw(setups);
+         drawn += curves_together) {
+        const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
+            projective_stage1<curves_together>(mod, setups, plan);
+        for (std::size_t i = 0; i < curves_together; ++i) {
+            const MontgomeryCurve<SignedMontgomery, true> curve(mod, setups[i].a24_numerator,
+                                                                setups[i].a24_denominator);
+            const SignedResidue product =
+                projective_stage2(mod, curve, reached[i], plan, curves.one());
+            if (const std::uint64_t d = gcd(mod.canonical(product), n); d != 1 && d != n) {
+                return d;
+            }
         }
     }
-    return ecm_in<2>(plan, mod);
+    return 0;
 }
 
 #if !defined(TRICOUNT_NO_PROBES)
@@ -366,15 +429,35 @@ CurveTrace trace_in(const StagePlan& plan, const Arithmetic& mod,
             mod.from_form(stage2_product(plan, mod, curve, outcome.q))};
 }
 
-template <typename Arithmetic>
-CurveTrace trace_with(const StagePlan& plan, const Arithmetic& mod,
-                      std::uint64_t curve_number) noexcept {
-    if constexpr (std::is_same_v<Arithmetic, LazyMontgomery>) {
-        if (plan.curves_together == 1) {
-            return trace_in<1>(plan, mod, curve_number);
+// The curve curve_number-th, beside the other of its group, as signed_ecm() runs it. Its
+// setup's value is 1 where the denominators ecm_in() would invert are units modulo n, and their
+// product otherwise (where signed_ecm() carries on, every coordinate 0 modulo the primes they
+// share with n); n where the family stopped before its group.
+CurveTrace signed_trace(std::uint64_t n, const StagePlan& plan,
+                        std::uint64_t curve_number) noexcept {
+    SignedCurves curves(n);
+    const SignedMontgomery& mod = curves.arithmetic();
+    SignedSetups setups;
+    for (std::uint64_t group = 0; group <= curve_number / curves_together; ++group) {
+        if (!curves.draw(setups)) {
+            return {n, 0, 0};
         }
     }
-    return trace_in<2>(plan, mod, curve_number);
+    const std::size_t lane = curve_number % curves_together;
+    const CurveStart<SignedResidue>& setup = setups[lane];
+    SignedResidue shared = mod.mul(setup.a24_numerator, setup.a24_denominator);
+    for (const ExtendedPoint<SignedResidue>& odd : setup.odd) {
+        shared = mod.mul(shared, odd.z);
+    }
+    if (const std::uint64_t denominators = mod.canonical(shared); gcd(denominators, n) != 1) {
+        return {denominators, 0, 0};
+    }
+    const MontgomeryPoint<SignedResidue> reached =
+        projective_stage1<curves_together>(mod, setups, plan)[lane];
+    const MontgomeryCurve<SignedMontgomery, true> curve(mod, setup.a24_numerator,
+                                                        setup.a24_denominator);
+    const SignedResidue product = projective_stage2(mod, curve, reached, plan, curves.one());
+    return {1, mod.canonical(reached.z), mod.canonical(product)};
 }
 
 #endif
@@ -392,22 +475,24 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
 }
 
 std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
-    return n < LazyMontgomery::lazy_limit ? ecm_with(ecm_plan(reach), LazyMontgomery(n))
-                                          : ecm_with(ecm_plan(reach), Montgomery(n));
+    const StagePlan& plan = ecm_plan(reach);
+    return n < SignedMontgomery::limit ? signed_ecm(n, plan)
+                                       : ecm_in<curves_together>(plan, Montgomery(n));
 }
 
 #if !defined(TRICOUNT_NO_PROBES)
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
-                           bool full_arithmetic) noexcept {
-    return n < LazyMontgomery::lazy_limit && !full_arithmetic
-               ? trace_with(ecm_plan(reach), LazyMontgomery(n), curve_number)
-               : trace_with(ecm_plan(reach), Montgomery(n), curve_number);
+                           bool inverting) noexcept {
+    const StagePlan& plan = ecm_plan(reach);
+    return n < SignedMontgomery::limit && !inverting
+               ? signed_trace(n, plan, curve_number)
+               : trace_in<curves_together>(plan, Montgomery(n), curve_number);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                            std::uint64_t curve_number) noexcept {
-    return trace_in<1>(plan, LazyMontgomery(n), curve_number);
+    return signed_trace(n, plan, curve_number);
 }
 
 #endif

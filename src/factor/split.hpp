@@ -115,12 +115,14 @@ struct CurveTrace {
     std::uint64_t stage2;
 };
 
-/// The curve ecm() tries curve_number-th (from 0) modulo n, odd and above 1; with
-/// full_arithmetic, on residues in [0, n) even below 2^62.
+/// The curve ecm() tries curve_number-th (from 0) modulo n, odd and above 1; where inverting,
+/// as ecm() runs it above SignedMontgomery's limit whatever n: on residues in [0, n), its
+/// points brought to Z = 1.
 [[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach,
-                                         std::uint64_t curve_number, bool full_arithmetic) noexcept;
-/// The same curve in the scalar code, one at a time, to the bounds of plan: for holding the
-/// vector lanes' curves, which have bounds of their own, to the scalar ones. n below 2^62.
+                                         std::uint64_t curve_number, bool inverting) noexcept;
+/// The same curve in the scalar code, as ecm() runs it below SignedMontgomery's limit (2^57),
+/// to the bounds of plan: for holding the vector lanes' curves, which have bounds of their own,
+/// to the scalar ones. n below that limit.
 [[nodiscard]] CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                                          std::uint64_t curve_number) noexcept;
 

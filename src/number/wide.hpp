@@ -1,5 +1,5 @@
 // 128-bit unsigned integers: the full product of two 64-bit numbers, and 2m, which reaches
-// 2^65 - 2.
+// 2^65 - 2; and the full product of two signed ones.
 //
 // `u128` is the compiler's unsigned __int128 where there is one, and Uint128, two 64-bit
 // halves in standard C++, everywhere else. Code that uses u128 keeps to what both offer:
@@ -12,6 +12,12 @@
 #include "number/compiler.hpp"
 
 namespace tricount::detail {
+
+/// The exact product of two signed words: its high word, signed, and its low 64 bits.
+struct SignedWords {
+    std::int64_t high;
+    std::uint64_t low;
+};
 
 class Uint128 {
 public:
@@ -38,6 +44,16 @@ public:
                 (middle << 32U) | (low_low & half)};
     }
 
+    /// a * b for signed a and b: the product of their two's complement words, less 2^64 b where
+    /// a < 0 and 2^64 a where b < 0, modulo 2^128.
+    [[nodiscard]] static constexpr SignedWords signed_product(std::int64_t a,
+                                                              std::int64_t b) noexcept {
+        const auto ua = static_cast<std::uint64_t>(a);
+        const auto ub = static_cast<std::uint64_t>(b);
+        const Uint128 t = product(ua, ub);
+        return {static_cast<std::int64_t>(t.high_ - (a < 0 ? ub : 0) - (b < 0 ? ua : 0)), t.low_};
+    }
+
     /// Sums and differences wrap modulo 2^128, as for a built-in unsigned type.
     friend constexpr Uint128 operator+(Uint128 a, Uint128 b) noexcept {
         const std::uint64_t low = a.low_ + b.low_;
@@ -59,6 +75,7 @@ private:
 #if TRICOUNT_HAS_INT128
 
 __extension__ typedef unsigned __int128 u128;
+__extension__ typedef __int128 i128;
 
 [[nodiscard]] constexpr u128 wide_product(std::uint64_t a, std::uint64_t b) noexcept {
     return u128{a} * b;
@@ -70,6 +87,11 @@ __extension__ typedef unsigned __int128 u128;
     return static_cast<std::uint64_t>(x >> 64U);
 }
 
+[[nodiscard]] constexpr SignedWords signed_wide_product(std::int64_t a, std::int64_t b) noexcept {
+    const i128 t = static_cast<i128>(a) * b;
+    return {static_cast<std::int64_t>(t >> 64U), static_cast<std::uint64_t>(t)};
+}
+
 #else
 
 using u128 = Uint128;
@@ -79,6 +101,9 @@ using u128 = Uint128;
 }
 [[nodiscard]] constexpr std::uint64_t low_word(u128 x) noexcept { return x.low(); }
 [[nodiscard]] constexpr std::uint64_t high_word(u128 x) noexcept { return x.high(); }
+[[nodiscard]] constexpr SignedWords signed_wide_product(std::int64_t a, std::int64_t b) noexcept {
+    return Uint128::signed_product(a, b);
+}
 
 #endif
 
