@@ -1627,8 +1627,8 @@ template <typename Arithmetic>
 }  // namespace tricount::detail
 // ---- end of src/factor/curves.hpp ----
 // ---- src/factor/pairs_product.hpp ----
-// The product at the end of stage 2, shared by p - 1 and the curves: giant - baby over the
-// plan's pairs, whose gcd with n shows the primes stage 2 found.
+// The product at the end of stage 2, shared by p - 1 and the inverting curves: giant - baby over
+// the plan's pairs, whose gcd with n shows the primes stage 2 found.
 
 // ---- src/number/montgomery.hpp ----
 // Arithmetic modulo an odd 64-bit number in Montgomery form.
@@ -3251,8 +3251,8 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
 // curves, their plan and their walks (lane_curves.inc) are those of the AVX-512 lanes
 // (ecm_avx512.cpp), which say why nothing here inverts; only the arithmetic differs. A product of
 // doubles waits longer than a scalar one, but its four multiplications go four lanes at a time
-// beside the scalar multiplier's one: a batch, which splits nineteen products of two 21-bit primes
-// in twenty, takes about 0.6 of the time the scalar curves take to split one.
+// beside the scalar multiplier's one, and a batch splits nineteen products of two 21-bit primes
+// in twenty (docs/performance.md has its time against the scalar curves').
 // ---- src/number/float_lanes_avx2.hpp ----
 // Arithmetic on eight residues at once in AVX2's lanes of doubles (whose types and instructions
 // compiler.hpp spells), for processors with AVX2 and FMA but not AVX-512 IFMA: residues modulo
@@ -3947,8 +3947,8 @@ TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,
 // bits, most often. The curves and their formulas are the scalar code's (curve_arithmetic.inc,
 // compiled here for AVX-512): Suyama's family, stage 1 on the twisted Edwards form, stage 2 on
 // Montgomery's. Their walks in lanes are shared with AVX2's (lane_curves.inc). A batch of eight, to
-// half the scalar small curves' B1, splits nineteen such numbers in twenty, where a scalar curve
-// splits about one in two.
+// three quarters of the scalar small curves' B1, splits nineteen such numbers in twenty, where a
+// scalar curve splits about two in five.
 //
 // A chain of lane products waits long, and the lanes leave the multiplier idle far more than
 // the scalar code does: a product more where it shortens no chain is almost free. So nothing
@@ -4833,7 +4833,7 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
 
 // The small curves: eight at a time in the vector code where the processor has it, to bounds of
 // their own (in AVX2's lanes of doubles, for the numbers below their limit); else the scalar
-// code's, one at a time.
+// code's, two at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
 #if TRICOUNT_HAS_AVX512_IFMA

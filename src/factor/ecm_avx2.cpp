@@ -4,8 +4,8 @@
 // curves, their plan and their walks (lane_curves.inc) are those of the AVX-512 lanes
 // (ecm_avx512.cpp), which say why nothing here inverts; only the arithmetic differs. A product of
 // doubles waits longer than a scalar one, but its four multiplications go four lanes at a time
-// beside the scalar multiplier's one: a batch, which splits nineteen products of two 21-bit primes
-// in twenty, takes about 0.6 of the time the scalar curves take to split one.
+// beside the scalar multiplier's one, and a batch splits nineteen products of two 21-bit primes
+// in twenty (docs/performance.md has its time against the scalar curves').
 #include "number/float_lanes_avx2.hpp"
 
 #if TRICOUNT_HAS_AVX512_IFMA

@@ -3,8 +3,8 @@
 // bits, most often. The curves and their formulas are the scalar code's (curve_arithmetic.inc,
 // compiled here for AVX-512): Suyama's family, stage 1 on the twisted Edwards form, stage 2 on
 // Montgomery's. Their walks in lanes are shared with AVX2's (lane_curves.inc). A batch of eight, to
-// half the scalar small curves' B1, splits nineteen such numbers in twenty, where a scalar curve
-// splits about one in two.
+// three quarters of the scalar small curves' B1, splits nineteen such numbers in twenty, where a
+// scalar curve splits about two in five.
 //
 // A chain of lane products waits long, and the lanes leave the multiplier idle far more than
 // the scalar code does: a product more where it shortens no chain is almost free. So nothing

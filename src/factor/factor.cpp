@@ -94,7 +94,7 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
 
 // The small curves: eight at a time in the vector code where the processor has it, to bounds of
 // their own (in AVX2's lanes of doubles, for the numbers below their limit); else the scalar
-// code's, one at a time.
+// code's, two at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
 #if TRICOUNT_HAS_AVX512_IFMA

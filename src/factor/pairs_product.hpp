@@ -1,5 +1,5 @@
-// The product at the end of stage 2, shared by p - 1 and the curves: giant - baby over the
-// plan's pairs, whose gcd with n shows the primes stage 2 found.
+// The product at the end of stage 2, shared by p - 1 and the inverting curves: giant - baby over
+// the plan's pairs, whose gcd with n shows the primes stage 2 found.
 #pragma once
 
 #include <array>
