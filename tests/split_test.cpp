@@ -132,9 +132,12 @@ TEST(OneLine, SplitsPrimesCloseTogetherByItsThreeHundredAndFifteenthStep) {
     EXPECT_GT(tried, 50);
 }
 
-TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe62) {
+// Below 2^57 the curves run on signed residues, above it inverting on residues in [0, n): the
+// two products of primes next to 2^28 and 2^29 stand on either side.
+TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe57) {
     std::vector<std::uint64_t> composites = {18446743979220271189ULL, 18404023255395111361ULL,
-                                             9223156534167466489ULL, 3825123056546413051ULL};
+                                             9223156534167466489ULL,  3825123056546413051ULL,
+                                             144115156668907691ULL,   144115192639258657ULL};
     for (const std::uint64_t n : semiprimes(29, 20, 32, 60)) {
         composites.push_back(n);
     }
