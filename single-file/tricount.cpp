@@ -2870,7 +2870,8 @@ using Setup = CurveStart<std::uint64_t>;
 
 // What the inversion takes: with their inverses come a24, d = (1 - a24) / a24 and the table.
 constexpr std::size_t denominator_count = 6;
-std::array<std::uint64_t, denominator_count> denominators(const Setup& setup) noexcept {
+template <typename Residue>
+std::array<Residue, denominator_count> denominators(const CurveStart<Residue>& setup) noexcept {
     return {setup.a24_denominator, setup.a24_numerator, setup.odd[0].z,
             setup.odd[1].z,        setup.odd[2].z,      setup.odd[3].z};
 }
@@ -3190,9 +3191,9 @@ CurveTrace signed_trace(std::uint64_t n, const StagePlan& plan,
     }
     const std::size_t lane = curve_number % curves_together;
     const CurveStart<SignedResidue>& setup = setups[lane];
-    SignedResidue shared = mod.mul(setup.a24_numerator, setup.a24_denominator);
-    for (const ExtendedPoint<SignedResidue>& odd : setup.odd) {
-        shared = mod.mul(shared, odd.z);
+    SignedResidue shared = curves.one();
+    for (const SignedResidue denominator : denominators(setup)) {
+        shared = mod.mul(shared, denominator);
     }
     if (const std::uint64_t denominators = mod.canonical(shared); gcd(denominators, n) != 1) {
         return {denominators, 0, 0};
