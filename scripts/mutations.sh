@@ -352,6 +352,12 @@ faults=(
     '(a < 0 ? ub : 0) - (b < 0 ? ua : 0)'
     '(a < 0 ? ua : 0) - (b < 0 ? ub : 0)'
 
+    "a signed curve whose stage 2 finds every prime at once gives up without stage 1's find"
+    both
+    src/factor/ecm.cpp
+    'd = gcd(mod.canonical(reached[i].z), n);'
+    'd = gcd(mod.canonical(product), n);'
+
     "the signed curves' stage 2 products start from 0"
     both
     src/factor/ecm.cpp

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "factor/plans.hpp"
@@ -147,6 +148,26 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe57) {
     // The small reach is meant for primes up to about 24 bits.
     for (const std::uint64_t n : semiprimes(31, 14, 24, 60)) {
         expect_proper_divisor(ecm(n, EcmReach::small), n);
+    }
+}
+
+// Products of primes near 2^12, as the scalar code's curves get them (it has no trial division
+// past 2^10): each curve's stage 2 reaches every prime at once, and only stage 1, which
+// reaches fewer, can part them. Three primes below 2^57, on signed residues; five above it.
+TEST(Ecm, PartsPrimesThatStage2FindsAllAtOnce) {
+    std::mt19937_64 random(2579);
+    for (int i = 0; i < 20; ++i) {
+        for (const auto& [primes, reach] :
+             {std::pair{3, EcmReach::small}, std::pair{3, EcmReach::large},
+              std::pair{5, EcmReach::large}}) {
+            std::uint64_t n = 1;
+            for (int j = 0; j < primes; ++j) {
+                const auto turn = static_cast<unsigned>(j + i);
+                n *= oracle::random_prime(random, primes == 3 ? 11 + turn % 3 : 12 + turn % 2);
+            }
+            ASSERT_EQ(n >= std::uint64_t{1} << 57U, primes == 5) << n;
+            expect_proper_divisor(ecm(n, reach), n);
+        }
     }
 }
 
