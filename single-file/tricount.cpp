@@ -2647,10 +2647,14 @@ enum class EcmReach { small, large };
 
 /// Curves tried at a reach before giving up, which then leaves the number to rho.
 inline constexpr std::uint64_t ecm_max_curves = 200;
+/// Curves that find every prime of n at once, in both stages, before giving up the same way: a
+/// number whose primes every curve finds together has only primes small for the reach's
+/// bounds (five near 2^10.5, say), which rho finds in a few dozen steps.
+inline constexpr std::uint64_t ecm_max_whole_finds = 3;
 
 /// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
-/// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
-/// curve method.
+/// a divisor d with 1 < d < n, or 0 when none of its curves splits n (or ecm_max_whole_finds
+/// of them find all its primes at once). Lenstra's elliptic curve method.
 [[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
 
 #if TRICOUNT_HAS_AVX512_IFMA
@@ -2981,6 +2985,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     std::array<std::uint64_t, max_stage2_points + Width * denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
     bool inverted = false;           // whether they are there
+    std::uint64_t whole_finds = 0;
     for (;;) {
         if (!inverted) {
             setup_inverses = 0;
@@ -3035,6 +3040,9 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             }
             if (d != 1 && d != n) {
                 return d;
+            }
+            if (d == n && ++whole_finds == ecm_max_whole_finds) {
+                return 0;
             }
         }
         if (!more) {
@@ -3102,6 +3110,7 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
     SignedCurves curves(n);
     const SignedMontgomery& mod = curves.arithmetic();
     SignedSetups setups;
+    std::uint64_t whole_finds = 0;
     for (std::uint64_t drawn = 0; drawn < ecm_max_curves && curves.draw(setups);
          drawn += curves_together) {
         const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
@@ -3121,6 +3130,9 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
             }
             if (d != 1 && d != n) {
                 return d;
+            }
+            if (d == n && ++whole_finds == ecm_max_whole_finds) {
+                return 0;
             }
         }
     }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <iterator>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "factor/plans.hpp"
@@ -151,23 +150,17 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe57) {
     }
 }
 
-// Products of primes near 2^12, as the scalar code's curves get them (it has no trial division
-// past 2^10): each curve's stage 2 reaches every prime at once, and only stage 1, which
-// reaches fewer, can part them. Three primes below 2^57, on signed residues; five above it.
+// Products of three and four primes near 2^12, as the scalar code's small curves get them (it
+// has no trial division past 2^10): each curve's stage 2 reaches every prime at once, and only
+// stage 1, which reaches fewer, can part them.
 TEST(Ecm, PartsPrimesThatStage2FindsAllAtOnce) {
     std::mt19937_64 random(2579);
-    for (int i = 0; i < 20; ++i) {
-        for (const auto& [primes, reach] :
-             {std::pair{3, EcmReach::small}, std::pair{3, EcmReach::large},
-              std::pair{5, EcmReach::large}}) {
-            std::uint64_t n = 1;
-            for (int j = 0; j < primes; ++j) {
-                const auto turn = static_cast<unsigned>(j + i);
-                n *= oracle::random_prime(random, primes == 3 ? 11 + turn % 3 : 12 + turn % 2);
-            }
-            ASSERT_EQ(n >= std::uint64_t{1} << 57U, primes == 5) << n;
-            expect_proper_divisor(ecm(n, reach), n);
+    for (int i = 0; i < 40; ++i) {
+        std::uint64_t n = 1;
+        for (int j = 0; j < 3 + i % 2; ++j) {
+            n *= oracle::random_prime(random, 11 + static_cast<unsigned>(j + i) % 3);
         }
+        expect_proper_divisor(ecm(n, EcmReach::small), n);
     }
 }
 

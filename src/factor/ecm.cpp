@@ -236,6 +236,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
     std::array<std::uint64_t, max_stage2_points + Width * denominator_count> inverses;
     std::size_t setup_inverses = 0;  // where the setups' inverses start in inverses
     bool inverted = false;           // whether they are there
+    std::uint64_t whole_finds = 0;
     for (;;) {
         if (!inverted) {
             setup_inverses = 0;
@@ -290,6 +291,9 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
             }
             if (d != 1 && d != n) {
                 return d;
+            }
+            if (d == n && ++whole_finds == ecm_max_whole_finds) {
+                return 0;
             }
         }
         if (!more) {
@@ -357,6 +361,7 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
     SignedCurves curves(n);
     const SignedMontgomery& mod = curves.arithmetic();
     SignedSetups setups;
+    std::uint64_t whole_finds = 0;
     for (std::uint64_t drawn = 0; drawn < ecm_max_curves && curves.draw(setups);
          drawn += curves_together) {
         const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
@@ -376,6 +381,9 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
             }
             if (d != 1 && d != n) {
                 return d;
+            }
+            if (d == n && ++whole_finds == ecm_max_whole_finds) {
+                return 0;
             }
         }
     }

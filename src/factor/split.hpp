@@ -61,10 +61,14 @@ enum class EcmReach { small, large };
 
 /// Curves tried at a reach before giving up, which then leaves the number to rho.
 inline constexpr std::uint64_t ecm_max_curves = 200;
+/// Curves that find every prime of n at once, in both stages, before giving up the same way: a
+/// number whose primes every curve finds together has only primes small for the reach's
+/// bounds (five near 2^10.5, say), which rho finds in a few dozen steps.
+inline constexpr std::uint64_t ecm_max_whole_finds = 3;
 
 /// n odd and composite, with no prime factor below 2^10 and not a perfect square; returns
-/// a divisor d with 1 < d < n, or 0 when none of its curves splits n. Lenstra's elliptic
-/// curve method.
+/// a divisor d with 1 < d < n, or 0 when none of its curves splits n (or ecm_max_whole_finds
+/// of them find all its primes at once). Lenstra's elliptic curve method.
 [[nodiscard]] std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept;
 
 #if TRICOUNT_HAS_AVX512_IFMA
