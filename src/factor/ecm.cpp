@@ -289,6 +289,12 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
                     inverted = with_setups;
                 }
             }
+            // Stage 2 takes in what stage 1 found and reaches further: on a number made of a
+            // few primes near 2^12, or of a prime's power beside another prime, it finds every
+            // one of them on many curves, and only stage 1, which reaches fewer, parts them.
+            if (d == n && !plan.gcd_after_stage1) {
+                d = gcd(outcome.q.z, n);
+            }
             if (d != 1 && d != n) {
                 return d;
             }
@@ -371,13 +377,9 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
                                                                 setups[i].a24_denominator);
             const SignedResidue product =
                 projective_stage2(mod, curve, reached[i], plan, curves.one());
-            // Stage 2 takes in what stage 1 found and reaches further: on a number made of a
-            // few primes near 2^12 it finds every one of them on nearly every curve, and only
-            // stage 1, which reaches fewer, parts them. (The inverting curves see stage 1's
-            // finds in stage 2's inversion, before its product.)
             std::uint64_t d = gcd(mod.canonical(product), n);
             if (d == n) {
-                d = gcd(mod.canonical(reached[i].z), n);
+                d = gcd(mod.canonical(reached[i].z), n);  // what stage 1 alone found, as above
             }
             if (d != 1 && d != n) {
                 return d;
