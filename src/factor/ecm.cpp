@@ -352,6 +352,15 @@ public:
         return true;
     }
 
+    /// Stage 2's product for the curve of setup from its stage 1 point, q.
+    [[nodiscard]] SignedResidue stage2(const CurveStart<SignedResidue>& setup,
+                                       const MontgomeryPoint<SignedResidue>& q,
+                                       const StagePlan& plan) const noexcept {
+        const MontgomeryCurve<SignedMontgomery, true> curve(mod_, setup.a24_numerator,
+                                                            setup.a24_denominator);
+        return projective_stage2(mod_, curve, q, plan, one());
+    }
+
 private:
     [[nodiscard]] SignedResidue signed_constant(std::uint64_t x) const noexcept {
         return SignedMontgomery::from_lazy(lazy_.to_form(x));
@@ -373,10 +382,7 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
         const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
             projective_stage1<curves_together>(mod, setups, plan);
         for (std::size_t i = 0; i < curves_together; ++i) {
-            const MontgomeryCurve<SignedMontgomery, true> curve(mod, setups[i].a24_numerator,
-                                                                setups[i].a24_denominator);
-            const SignedResidue product =
-                projective_stage2(mod, curve, reached[i], plan, curves.one());
+            const SignedResidue product = curves.stage2(setups[i], reached[i], plan);
             std::uint64_t d = gcd(mod.canonical(product), n);
             if (d == n) {
                 d = gcd(mod.canonical(reached[i].z), n);  // what stage 1 alone found, as above
@@ -473,9 +479,7 @@ CurveTrace signed_trace(std::uint64_t n, const StagePlan& plan,
     }
     const MontgomeryPoint<SignedResidue> reached =
         projective_stage1<curves_together>(mod, setups, plan)[lane];
-    const MontgomeryCurve<SignedMontgomery, true> curve(mod, setup.a24_numerator,
-                                                        setup.a24_denominator);
-    const SignedResidue product = projective_stage2(mod, curve, reached, plan, curves.one());
+    const SignedResidue product = curves.stage2(setup, reached, plan);
     return {1, mod.canonical(reached.z), mod.canonical(product)};
 }
 
