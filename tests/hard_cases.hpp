@@ -39,13 +39,16 @@ inline const std::vector<HardDivisor>& hard_divisors() {
          1158698685242630251ULL,
          {{16417, 1}, {16433, 1}, {4294967291, 1}}},
         // primes near 2^12 and 2^10.5, which every curve of the scalar code finds together in
-        // stage 2, and beyond 2^50 in stage 1 too
+        // stage 2, and beyond 2^50 in stage 1 too (on signed residues, and past 2^57 inverting)
         {"primes_near_2_12_beside_three_below_2_10",
          16850849849917908297ULL,
          {{3, 1}, {11, 1}, {521, 1}, {2579, 1}, {3373, 1}, {7963, 1}, {14149, 1}}},
         {"five_primes_near_2_10_5",
          3699195223983271ULL,
          {{1171, 1}, {1181, 1}, {1223, 1}, {1361, 1}, {1607, 1}}},
+        {"six_primes_near_2_10_5_past_2_57",
+         5913516732475020881ULL,
+         {{1061, 1}, {1093, 1}, {1103, 1}, {1289, 1}, {1747, 1}, {2053, 1}}},
         {"a_prime_past_2_14_squared_and_one_near_2_32",
          1156724546476995011ULL,
          {{16411, 2}, {4294967291, 1}}},
