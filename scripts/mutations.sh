@@ -361,8 +361,8 @@ faults=(
     "the signed curves' stage 2 products start from 0"
     both
     src/factor/ecm.cpp
-    'return projective_stage2(mod_, curve, q, plan, one());'
-    'return projective_stage2(mod_, curve, q, plan, 0);'
+    'return projective_stage2(mod_, setup, q, plan, one());'
+    'return projective_stage2(mod_, setup, q, plan, 0);'
 
     "the projective table scales Y + X by d's numerator, not its denominator"
     both

@@ -1596,17 +1596,19 @@ projective_stage1(const Arithmetic& mod,
     return reached;
 }
 
-/// Stage 2 without an inversion: the product over the plan's pairs of X_g Z_j - X_j Z_g, which
-/// vanishes modulo p where g D q = +-j q modulo p, and so where stage 1 reached infinity
-/// there, in four running products that start from start (any constant the gcd ignores), as
-/// product_of() keeps them: each waits on the one before.
+/// Stage 2 without an inversion, on the Montgomery form of the curve of setup, its a24 left a
+/// fraction, from the point q that stage 1 reached: the product over the plan's pairs of
+/// X_g Z_j - X_j Z_g, which vanishes modulo p where g D q = +-j q modulo p, and so where stage 1
+/// reached infinity there, in four running products that start from start (any constant the
+/// gcd ignores), as product_of() keeps them: each waits on the one before.
 template <typename Arithmetic>
 [[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue projective_stage2(
-    const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
+    const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& setup,
     const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
     typename Arithmetic::Residue start) noexcept {
     using Residue = typename Arithmetic::Residue;
     using Point = MontgomeryPoint<Residue>;
+    const MontgomeryCurve<Arithmetic, true> curve(mod, setup.a24_numerator, setup.a24_denominator);
     std::array<Point, max_stage2_points> points;  // the first stage2_points() written
     static_cast<void>(stage2_points(plan, curve, q, points));
     const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
@@ -3105,9 +3107,7 @@ public:
     [[nodiscard]] SignedResidue stage2(const CurveStart<SignedResidue>& setup,
                                        const MontgomeryPoint<SignedResidue>& q,
                                        const StagePlan& plan) const noexcept {
-        const MontgomeryCurve<SignedMontgomery, true> curve(mod_, setup.a24_numerator,
-                                                            setup.a24_denominator);
-        return projective_stage2(mod_, curve, q, plan, one());
+        return projective_stage2(mod_, setup, q, plan, one());
     }
 
 private:
@@ -3761,17 +3761,19 @@ projective_stage1(const Arithmetic& mod,
     return reached;
 }
 
-/// Stage 2 without an inversion: the product over the plan's pairs of X_g Z_j - X_j Z_g, which
-/// vanishes modulo p where g D q = +-j q modulo p, and so where stage 1 reached infinity
-/// there, in four running products that start from start (any constant the gcd ignores), as
-/// product_of() keeps them: each waits on the one before.
+/// Stage 2 without an inversion, on the Montgomery form of the curve of setup, its a24 left a
+/// fraction, from the point q that stage 1 reached: the product over the plan's pairs of
+/// X_g Z_j - X_j Z_g, which vanishes modulo p where g D q = +-j q modulo p, and so where stage 1
+/// reached infinity there, in four running products that start from start (any constant the
+/// gcd ignores), as product_of() keeps them: each waits on the one before.
 template <typename Arithmetic>
 [[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue projective_stage2(
-    const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
+    const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& setup,
     const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
     typename Arithmetic::Residue start) noexcept {
     using Residue = typename Arithmetic::Residue;
     using Point = MontgomeryPoint<Residue>;
+    const MontgomeryCurve<Arithmetic, true> curve(mod, setup.a24_numerator, setup.a24_denominator);
     std::array<Point, max_stage2_points> points;  // the first stage2_points() written
     static_cast<void>(stage2_points(plan, curve, q, points));
     const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
@@ -3849,9 +3851,7 @@ public:
         const MontgomeryPoint<Residue> q = projective_stage1<1>(mod, {curves}, plan)[0];
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
-        const MontgomeryCurve<typename Lanes::Arithmetic, true> curve(mod, curves.a24_numerator,
-                                                                      curves.a24_denominator);
-        products = lanes_.values(projective_stage2(mod, curve, q, plan, one_));
+        products = lanes_.values(projective_stage2(mod, curves, q, plan, one_));
         return true;
     }
 
@@ -4393,17 +4393,19 @@ projective_stage1(const Arithmetic& mod,
     return reached;
 }
 
-/// Stage 2 without an inversion: the product over the plan's pairs of X_g Z_j - X_j Z_g, which
-/// vanishes modulo p where g D q = +-j q modulo p, and so where stage 1 reached infinity
-/// there, in four running products that start from start (any constant the gcd ignores), as
-/// product_of() keeps them: each waits on the one before.
+/// Stage 2 without an inversion, on the Montgomery form of the curve of setup, its a24 left a
+/// fraction, from the point q that stage 1 reached: the product over the plan's pairs of
+/// X_g Z_j - X_j Z_g, which vanishes modulo p where g D q = +-j q modulo p, and so where stage 1
+/// reached infinity there, in four running products that start from start (any constant the
+/// gcd ignores), as product_of() keeps them: each waits on the one before.
 template <typename Arithmetic>
 [[nodiscard]] TRICOUNT_CURVE_WALK typename Arithmetic::Residue projective_stage2(
-    const Arithmetic& mod, const MontgomeryCurve<Arithmetic, true>& curve,
+    const Arithmetic& mod, const CurveStart<typename Arithmetic::Residue>& setup,
     const MontgomeryPoint<typename Arithmetic::Residue>& q, const StagePlan& plan,
     typename Arithmetic::Residue start) noexcept {
     using Residue = typename Arithmetic::Residue;
     using Point = MontgomeryPoint<Residue>;
+    const MontgomeryCurve<Arithmetic, true> curve(mod, setup.a24_numerator, setup.a24_denominator);
     std::array<Point, max_stage2_points> points;  // the first stage2_points() written
     static_cast<void>(stage2_points(plan, curve, q, points));
     const Point* const giants = points.data() + plan.babies.size() - plan.first_giant();
@@ -4481,9 +4483,7 @@ public:
         const MontgomeryPoint<Residue> q = projective_stage1<1>(mod, {curves}, plan)[0];
         // A setup's denominator that shares a prime with n leaves every coordinate 0 modulo
         // that prime from there on, which the product shows like any other find.
-        const MontgomeryCurve<typename Lanes::Arithmetic, true> curve(mod, curves.a24_numerator,
-                                                                      curves.a24_denominator);
-        products = lanes_.values(projective_stage2(mod, curve, q, plan, one_));
+        products = lanes_.values(projective_stage2(mod, curves, q, plan, one_));
         return true;
     }
 

@@ -356,9 +356,7 @@ public:
     [[nodiscard]] SignedResidue stage2(const CurveStart<SignedResidue>& setup,
                                        const MontgomeryPoint<SignedResidue>& q,
                                        const StagePlan& plan) const noexcept {
-        const MontgomeryCurve<SignedMontgomery, true> curve(mod_, setup.a24_numerator,
-                                                            setup.a24_denominator);
-        return projective_stage2(mod_, curve, q, plan, one());
+        return projective_stage2(mod_, setup, q, plan, one());
     }
 
 private:
