@@ -70,11 +70,11 @@ faults=(
     'if (divisor != n) {'
     'if (divisor != 0) {'
 
-    "the inverse modulo 2^64 stops a Newton step short"
+    "the inverse modulo 2^64 stops a factor short"
     both
     src/number/arithmetic.hpp
-    'for (unsigned correct = 3; correct < bits; correct *= 2) {'
-    'for (unsigned correct = 6; correct < bits; correct *= 2) {'
+    'for (unsigned correct = 5; correct < bits; correct *= 2) {'
+    'for (unsigned correct = 10; correct < bits; correct *= 2) {'
 
     "p - 1 forgets the last word of its multiplier"
     both

@@ -563,12 +563,16 @@ namespace standard {
 /// The inverse of an odd a modulo 2^bits, 1 <= bits <= 64, in [0, 2^bits).
 [[nodiscard]] constexpr std::uint64_t inverse_mod_power_of_2(std::uint64_t a,
                                                              unsigned bits) noexcept {
-    // a*a == 1 (mod 8) for odd a, so x = a is right to 3 bits; each Newton step
-    // x <- x(2 - ax) doubles the correct bits: 3, 6, 12, 24, 48, 96. A chain of products, so
-    // no more steps than the bits asked for.
-    std::uint64_t x = a;
-    for (unsigned correct = 3; correct < bits; correct *= 2) {
-        x *= 2 - a * x;
+    // x = 3a xor 2 is a's inverse to 5 bits (a x = 1 mod 32 for each odd a mod 32), so
+    // y = 1 - a x is 0 mod 2^5, and 1/a = x / (1 - y) = x (1 + y)(1 + y^2)(1 + y^4)... where
+    // y^(2^i) vanishes mod 2^bits from 5 2^i >= bits on. Each factor doubles the correct
+    // bits, as a Newton step would, but the squarings of y do not wait on x: a chain of one
+    // product a step where Newton's x(2 - a x) waits on two.
+    std::uint64_t x = (3 * a) ^ 2U;
+    std::uint64_t y = 1 - a * x;
+    for (unsigned correct = 5; correct < bits; correct *= 2) {
+        x *= 1 + y;
+        y *= y;
     }
     return bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
 }

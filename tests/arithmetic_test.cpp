@@ -183,6 +183,10 @@ TEST(InverseModTwoToThe64, InvertsOddNumbers) {
     for (int i = 0; i < 1'000; ++i) {
         odd.push_back(random() | 1U);
     }
+    // Every odd residue modulo 2^10, whose low bits the first guess is read from.
+    for (std::uint64_t a = 7; a < 1024; a += 2) {
+        odd.push_back(a);
+    }
     for (const std::uint64_t a : odd) {
         EXPECT_EQ(a * inverse_mod_2_64(a), 1U) << a;
         // Modulo every smaller power of 2: below it, and its inverse there.
