@@ -166,6 +166,14 @@ using u128 = Wide;
 #endif
 }
 
+/// a + b and a - b mod n, for a, b < n.
+[[nodiscard]] constexpr std::uint64_t addmod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+    return a >= n - b ? a - (n - b) : a + b;
+}
+[[nodiscard]] constexpr std::uint64_t submod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
+    return a >= b ? a - b : a + (n - b);
+}
+
 /// T(i) = i(i+1)/2, exact: it never exceeds 2^127.
 [[nodiscard]] constexpr u128 triangular(std::uint64_t i) { return u128{i} * (u128{i} + 1) / 2; }
 
@@ -333,7 +341,7 @@ using u128 = Wide;
     using Matrix = std::array<std::uint64_t, 4>;  // row by row
     const auto times = [n](const Matrix& x, const Matrix& y) {
         const auto dot = [n](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t e) {
-            return (mulmod(a, b, n) + mulmod(c, e, n)) % n;
+            return addmod(mulmod(a, b, n), mulmod(c, e, n), n);
         };
         return Matrix{dot(x[0], y[0], x[1], y[2]), dot(x[0], y[1], x[1], y[3]),
                       dot(x[2], y[0], x[3], y[2]), dot(x[2], y[1], x[3], y[3])};
@@ -347,13 +355,13 @@ using u128 = Wide;
         step = times(step, step);
     }
     const std::uint64_t u = power[2];
-    std::uint64_t v = (2 * power[0] % n + n - u) % n;  // 2 U_(k+1) - U_k, as P = 1
+    std::uint64_t v = submod(addmod(power[0], power[0], n), u, n);  // 2 U_(k+1) - U_k, as P = 1
     if (u == 0 || v == 0) {
         return true;
     }
     std::uint64_t q_power = powmod(q, odd, n);
     for (unsigned r = 1; r < twos; ++r) {
-        v = (mulmod(v, v, n) + n - 2 * q_power % n) % n;
+        v = submod(mulmod(v, v, n), addmod(q_power, q_power, n), n);
         if (v == 0) {
             return true;
         }
@@ -416,14 +424,6 @@ template <typename Vanishes>
 /// b^-1 mod p for a prime p not dividing b, by Fermat: b^(p-2).
 [[nodiscard]] constexpr std::uint64_t inverse_mod_prime(std::uint64_t b, std::uint64_t p) {
     return powmod(b, p - 2, p);
-}
-
-/// a + b and a - b mod n, for a, b < n.
-[[nodiscard]] constexpr std::uint64_t addmod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
-    return a >= n - b ? a - (n - b) : a + b;
-}
-[[nodiscard]] constexpr std::uint64_t submod(std::uint64_t a, std::uint64_t b, std::uint64_t n) {
-    return a >= b ? a - b : a + (n - b);
 }
 
 /// The product of p^floor(log_p bound) over the primes p <= bound, modulo m: the stage 1

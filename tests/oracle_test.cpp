@@ -128,6 +128,19 @@ TEST(Oracle, ReferencePrimalityAgreesWithTrialDivision) {
     }
 }
 
+// The strong Lucas pseudoprimes below 20,000 are known (Baillie and Wagstaff, Math. Comp. 35
+// (1980)), and every prime passes.
+TEST(Oracle, StrongLucasTestFindsTheKnownPseudoprimes) {
+    std::vector<std::uint64_t> pseudoprimes;
+    for (std::uint64_t n = 3; n < 20'000; n += 2) {
+        const bool square = isqrt(n) * isqrt(n) == n;
+        if (!square && is_strong_lucas_probable_prime(n) != is_prime_reference(n)) {
+            pseudoprimes.push_back(n);
+        }
+    }
+    EXPECT_EQ(pseudoprimes, (std::vector<std::uint64_t>{5459, 5777, 10877, 16109, 18971}));
+}
+
 // Small curves counted twice over: pairs (x, y) with B y^2 = f(x) one by one, and the
 // Legendre sum; then the order of each point by adding it to itself until it vanishes.
 TEST(Oracle, CurvePointCountsAndOrdersByHand) {
