@@ -1,5 +1,6 @@
-// Fuzzes the count and the factorization against the plain oracles, on both roads: as the
-// processor chooses, and with the vector lanes switched off.
+// Fuzzes the count and the factorization against the plain oracles, on every road: as the
+// processor chooses, with the vector code limited to AVX2, and with it switched off; and the
+// one-file program's count against the library's.
 //
 // Input: n and m as 8 little-endian bytes each; a 17th byte, when present, narrows them
 // (bit 0: n below 2001, so the scan can check it; bit 1: m below 2^16; bit 2: m below 2^32)
@@ -11,6 +12,7 @@
 
 #include "number/compiler.hpp"
 #include "oracle.hpp"
+#include "single_file.hpp"
 #include "tricount/count.hpp"
 #include "tricount/factor.hpp"
 
@@ -91,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         m = (shape & 2U) != 0 ? m % 65536 : (shape & 4U) != 0 ? m % 4294967296ULL : m;
     }
     check_count(n, m);
+    check(tricount::single_file::native.count(n, m) == tricount::count_triangular_multiples(n, m));
     check_factorization(m);
     check_every_road(n, m);
     return 0;

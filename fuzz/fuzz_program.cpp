@@ -1,8 +1,10 @@
-// Fuzzes the whole program: any bytes as "problem.in" must leave "problem.out" holding a
-// decimal number without leading zeros and one line break, with no crash.
+// Fuzzes the whole program and the one-file program beside it: any bytes as "problem.in" must
+// leave "problem.out" holding a decimal number without leading zeros and one line break, the
+// same from both, with no crash.
 //
 // The program is compiled in here, inside a namespace of its own, so that each input can
-// start it afresh: its numbers are set back to 0, as at process start.
+// start it afresh: its numbers are set back to 0, as at process start. The one file comes
+// from tests/single_file.cpp, which does the same for it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "single_file.hpp"
 #include "tricount/count.hpp"
 
 namespace program {
@@ -61,17 +64,27 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// What "problem.out" holds after the program runs on the input, or "missing".
+template <typename Program>
+std::string run(const std::uint8_t* data, std::size_t size, Program program) {
     {
         std::ofstream input("problem.in", std::ios::binary | std::ios::trunc);
         input.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     std::filesystem::remove("problem.out");
-    program::n = 0;
-    program::m = 0;
-    program::s = 0;
-    check(program::main() == 0);
+    check(program() == 0);
     std::ifstream output("problem.out", std::ios::binary);
-    check(is_count_line(std::string(std::istreambuf_iterator<char>(output), {})));
+    return output ? std::string(std::istreambuf_iterator<char>(output), {}) : "missing";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string out = run(data, size, [] {
+        program::n = 0;
+        program::m = 0;
+        program::s = 0;
+        return program::main();
+    });
+    check(is_count_line(out));
+    check(run(data, size, tricount::single_file::native.run_program) == out);
     return 0;
 }

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # What the one file costs to compile, as a judge compiles it: user time and peak memory of
-# `COMPILER -std=c++20 -O2 single-file/tricount.cpp`, with g++ and clang++, beside the plain
-# scan written as one file (below), best of three runs each, in the same run. Prints the
-# ratios; fails when the single file's peak memory passes the limit with either compiler.
+# `COMPILER -std=c++11 -O2 single-file/tricount.cpp`, with g++ and clang++, beside the plain scan
+# written as one file (below), the least of five runs each, in the same run. Prints the ratios;
+# fails where the one file takes more than 4 times the scan's time or 1.5 times its memory
+# with either compiler.
 #
-#   scripts/compile_cost.sh [--memory-limit MB]      default 160 MB
+#   scripts/compile_cost.sh [--time-ratio R] [--memory-ratio R]      defaults 4 and 1.5
 #
-# About 20 seconds. Needs GNU time (Debian: time) and both compilers.
+# About 15 seconds. Needs GNU time (Debian: time) and both compilers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-limit_mb=160
-if [[ ${1:-} == --memory-limit ]]; then
-    limit_mb=$2
-fi
+time_ratio=4
+memory_ratio=1.5
+while (($# != 0)); do
+    case $1 in
+    --time-ratio) time_ratio=$2; shift 2 ;;
+    --memory-ratio) memory_ratio=$2; shift 2 ;;
+    *) echo "usage: scripts/compile_cost.sh [--time-ratio R] [--memory-ratio R]" >&2; exit 2 ;;
+    esac
+done
 [[ -x /usr/bin/time ]] || { echo "compile_cost: needs GNU time (Debian: time)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -43,24 +49,26 @@ int main() {
 }
 EOF
 
-best() {  # compiler source: "seconds kilobytes", the least of each over three runs
-    for _ in 1 2 3; do
-        /usr/bin/time -f '%U %M' -o "$work/cost" "$1" -std=c++20 -O2 "$2" -o "$work/program"
+least() {  # compiler source: "seconds kilobytes", the least of each over five runs
+    for _ in 1 2 3 4 5; do
+        /usr/bin/time -f '%U %M' -o "$work/cost" "$1" -std=c++11 -O2 "$2" -o "$work/program"
         cat "$work/cost"
-    done | sort -n | awk 'NR == 1 { t = $1 } { if (m == "" || $2 < m) m = $2 } END { print t, m }'
+    done | awk 'NR == 1 || $1 < t { t = $1 } NR == 1 || $2 < m { m = $2 } END { print t, m }'
 }
 
 status=0
-printf '%-8s %24s %24s %12s\n' compiler "plain scan (s, MB)" "single file (s, MB)" "time ratio"
+printf '%-8s %20s %20s %12s %12s\n' compiler "plain scan (s, MB)" "one file (s, MB)" "time ratio" \
+    "memory ratio"
 for compiler in g++ clang++; do
-    read -r plain_time plain_kb < <(best "$compiler" "$work/plain.cpp")
-    read -r single_time single_kb < <(best "$compiler" single-file/tricount.cpp)
-    awk -v c="$compiler" -v pt="$plain_time" -v pk="$plain_kb" -v st="$single_time" \
-        -v sk="$single_kb" 'BEGIN {
-            printf "%-8s %15.2f %8.0f %15.2f %8.0f %12.2f\n", c, pt, pk / 1024, st, sk / 1024, st / pt }'
-    if ((single_kb > limit_mb * 1024)); then
-        echo "compile_cost: $compiler peaks at $((single_kb / 1024)) MB on the single file," \
-            "past the limit of $limit_mb MB" >&2
+    read -r plain_time plain_kb < <(least "$compiler" "$work/plain.cpp")
+    read -r file_time file_kb < <(least "$compiler" single-file/tricount.cpp)
+    if ! awk -v c="$compiler" -v pt="$plain_time" -v pk="$plain_kb" -v ft="$file_time" \
+        -v fk="$file_kb" -v tr="$time_ratio" -v mr="$memory_ratio" 'BEGIN {
+            t = ft / pt; m = fk / pk
+            printf "%-8s %11.2f %8.0f %11.2f %8.0f %12.2f %12.2f\n", c, pt, pk / 1024, ft, fk / 1024, t, m
+            exit !(t <= tr && m <= mr) }'; then
+        echo "compile_cost: with $compiler the one file passes $time_ratio times the plain" \
+            "scan's time or $memory_ratio times its memory" >&2
         status=1
     fi
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows console programs, cross-built with MinGW-w64: the 64-bit one, from CMake (static)
-# and from the single file by the one bare command, through every end-to-end test under Wine,
-# expecting CR LF line ends in problem.out; the 32-bit ones built only, as 32-bit Wine needs a
-# kernel that runs 32-bit x86 code, which this one lacks.
+# and from the one file by a judge's command at C++11, through every end-to-end test under Wine,
+# expecting CR LF line ends in problem.out; the 32-bit ones built only (the one file with no
+# diagnostic), as 32-bit Wine needs a kernel that runs 32-bit x86 code, which this one lacks.
 # About 40 seconds, the first start of Wine included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +25,8 @@ work=$(mktemp -d)
 # shellcheck source=scripts/warnings.sh
 source scripts/warnings.sh
 for compiler in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
-    echo "windows: $compiler -std=c++20 -O2 single-file/tricount.cpp -o tricount.exe ${warnings[*]}"
-    "$compiler" -std=c++20 -O2 single-file/tricount.cpp -o "$work/${compiler%%-*}.exe" "${warnings[@]}"
+    echo "windows: $compiler -std=c++11 -O2 single-file/tricount.cpp -o tricount.exe ${warnings[*]}"
+    "$compiler" -std=c++11 -O2 single-file/tricount.cpp -o "$work/${compiler%%-*}.exe" "${warnings[@]}"
 done
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target program_test
@@ -49,7 +49,7 @@ echo "windows: every end-to-end test of the CMake program"
 TRICOUNT_LAUNCHER="${launcher[*]}" TRICOUNT_PROGRAM="$(pwd)/build/windows/tricount.exe" \
     TRICOUNT_LINE_END=crlf build/debug/tests/program_test --gtest_brief=1
 # The bare command links the C++ runtime dynamically: Wine finds its DLLs through WINEPATH.
-echo "windows: every end-to-end test of the single-file program"
+echo "windows: every end-to-end test of the one-file program"
 WINEPATH=$(dirname "$(x86_64-w64-mingw32-g++ -print-file-name=libstdc++-6.dll)") \
     TRICOUNT_LAUNCHER="${launcher[*]}" TRICOUNT_PROGRAM="$work/x86_64.exe" \
     TRICOUNT_LINE_END=crlf build/debug/tests/program_test --gtest_brief=1

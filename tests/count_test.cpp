@@ -12,6 +12,7 @@
 #include "allocations.hpp"
 #include "hard_cases.hpp"
 #include "oracle.hpp"
+#include "single_file.hpp"
 
 namespace tricount {
 namespace {
@@ -20,24 +21,40 @@ using oracle::u128;
 
 constexpr std::uint64_t max64 = UINT64_MAX;
 
+// The count in each of its forms, every test taking each in turn: the library's, and the
+// one-file program's in both of its builds (tests/single_file.hpp).
+struct Counter {
+    const char* name;
+    std::uint64_t (*count_of)(std::uint64_t n, std::uint64_t m);
+};
+const Counter counters[] = {{"library", count_triangular_multiples},
+                            {"single file", single_file::native.count},
+                            {"single file, portable", single_file::portable.count}};
+
 // The count holds everything in place: no call allocates, sixteen primes in 2m included.
 TEST(Count, NeverAllocates) {
-    for (const std::uint64_t m :
-         {std::uint64_t{18446743979220271189ULL}, std::uint64_t{16294579238595022365ULL},
-          std::uint64_t{614889782588491410ULL}, max64}) {
-        const std::size_t before = allocations::count();
-        const std::uint64_t count = count_triangular_multiples(max64, m);
-        EXPECT_EQ(allocations::count(), before) << m;
-        EXPECT_NE(count, 0U);
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        for (const std::uint64_t m :
+             {std::uint64_t{18446743979220271189ULL}, std::uint64_t{16294579238595022365ULL},
+              std::uint64_t{614889782588491410ULL}, max64}) {
+            const std::size_t before = allocations::count();
+            const std::uint64_t count = counter.count_of(max64, m);
+            EXPECT_EQ(allocations::count(), before) << m;
+            EXPECT_NE(count, 0U);
+        }
     }
 }
 
 TEST(Count, AgreesWithTheScanForEverySmallPair) {
-    for (std::uint64_t m = 0; m <= 300; ++m) {
-        std::uint64_t expected = 0;
-        for (std::uint64_t n = 0; n <= 300; ++n) {
-            expected += n != 0 && oracle::divides_triangular(m, n) ? 1U : 0U;
-            ASSERT_EQ(count_triangular_multiples(n, m), expected) << "n=" << n << " m=" << m;
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        for (std::uint64_t m = 0; m <= 300; ++m) {
+            std::uint64_t expected = 0;
+            for (std::uint64_t n = 0; n <= 300; ++n) {
+                expected += n != 0 && oracle::divides_triangular(m, n) ? 1U : 0U;
+                ASSERT_EQ(counter.count_of(n, m), expected) << "n=" << n << " m=" << m;
+            }
         }
     }
 }
@@ -77,7 +94,10 @@ const std::vector<Row> worked_rows = {
 class WorkedRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(WorkedRows, Count) {
-    EXPECT_EQ(count_triangular_multiples(GetParam().n, GetParam().m), GetParam().count);
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        EXPECT_EQ(counter.count_of(GetParam().n, GetParam().m), GetParam().count);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Count, WorkedRows, ::testing::ValuesIn(worked_rows),
@@ -87,16 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Count, WorkedRows, ::testing::ValuesIn(worked_rows),
 // sides of where the count stops walking every subset. Checked at every hit, the candidate
 // before it, and a stride of points across two periods.
 TEST(Count, AgreesWithTheScanAcrossPeriodsOfSmoothDivisors) {
-    for (const std::uint64_t m : {30030ULL, 255255ULL, 510510ULL, 1021020ULL, 4849845ULL}) {
-        std::uint64_t expected = 0;
-        for (std::uint64_t n = 1; n <= 4 * m + 3; ++n) {
-            const bool hit = oracle::divides_triangular(m, n);
-            if (hit || n % 997 == 0) {
-                ASSERT_EQ(count_triangular_multiples(n - 1, m), expected) << n - 1 << ' ' << m;
-            }
-            expected += hit ? 1U : 0U;
-            if (hit || n % 997 == 0) {
-                ASSERT_EQ(count_triangular_multiples(n, m), expected) << n << ' ' << m;
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        for (const std::uint64_t m : {30030ULL, 255255ULL, 510510ULL, 1021020ULL, 4849845ULL}) {
+            std::uint64_t expected = 0;
+            for (std::uint64_t n = 1; n <= 4 * m + 3; ++n) {
+                const bool hit = oracle::divides_triangular(m, n);
+                if (hit || n % 997 == 0) {
+                    ASSERT_EQ(counter.count_of(n - 1, m), expected) << n - 1 << ' ' << m;
+                }
+                expected += hit ? 1U : 0U;
+                if (hit || n % 997 == 0) {
+                    ASSERT_EQ(counter.count_of(n, m), expected) << n << ' ' << m;
+                }
             }
         }
     }
@@ -153,24 +176,27 @@ TEST_P(ClosedForm, ResiduesAreHits) {
 }
 
 TEST_P(ClosedForm, CountAgreesAtTheTopAroundEveryHitAndAtRandom) {
-    const KnownClasses& c = GetParam();
-    std::vector<std::uint64_t> points = {max64,         max64 - 1,     max64 - 2, 4294967295ULL,
-                                         4294967296ULL, 4294967297ULL, c.m,       c.m - 1};
-    for (const u128 r : c.residues) {
-        for (const u128 near : {r - 1, r, r + 1, r + c.period - 1, r + c.period}) {
-            if (near <= max64) {
-                points.push_back(static_cast<std::uint64_t>(near));
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        const KnownClasses& c = GetParam();
+        std::vector<std::uint64_t> points = {max64,         max64 - 1,     max64 - 2, 4294967295ULL,
+                                             4294967296ULL, 4294967297ULL, c.m,       c.m - 1};
+        for (const u128 r : c.residues) {
+            for (const u128 near : {r - 1, r, r + 1, r + c.period - 1, r + c.period}) {
+                if (near <= max64) {
+                    points.push_back(static_cast<std::uint64_t>(near));
+                }
             }
         }
-    }
-    std::mt19937_64 random(c.m);
-    for (int i = 0; i < 200; ++i) {
-        points.push_back(random() >> static_cast<unsigned>(i % 8));
-    }
-    for (const std::uint64_t n : points) {
-        EXPECT_EQ(u128{count_triangular_multiples(n, c.m)},
-                  oracle::count_in_classes(n, c.period, c.residues))
-            << "n=" << n;
+        std::mt19937_64 random(c.m);
+        for (int i = 0; i < 200; ++i) {
+            points.push_back(random() >> static_cast<unsigned>(i % 8));
+        }
+        for (const std::uint64_t n : points) {
+            EXPECT_EQ(u128{counter.count_of(n, c.m)},
+                      oracle::count_in_classes(n, c.period, c.residues))
+                << "n=" << n;
+        }
     }
 }
 
@@ -182,18 +208,22 @@ INSTANTIATE_TEST_SUITE_P(Count, ClosedForm, ::testing::ValuesIn(known_classes())
 class HardDivisors : public ::testing::TestWithParam<cases::HardDivisor> {};
 
 TEST_P(HardDivisors, StepsMatchDivisibilityOfTheExactT) {
-    const std::uint64_t m = GetParam().m;
-    std::mt19937_64 random(m);
-    std::vector<std::uint64_t> starts = {max64 - 64, 4294967296ULL - 32, m - 32};
-    for (int i = 0; i < 4; ++i) {
-        starts.push_back(random() | (1ULL << 63U));
-    }
-    for (const std::uint64_t start : starts) {
-        std::uint64_t previous = count_triangular_multiples(start, m);
-        for (std::uint64_t n = start + 1; n != 0 && n <= start + 64; ++n) {
-            const std::uint64_t current = count_triangular_multiples(n, m);
-            ASSERT_EQ(current - previous, oracle::divides_triangular(m, n) ? 1U : 0U) << "n=" << n;
-            previous = current;
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        const std::uint64_t m = GetParam().m;
+        std::mt19937_64 random(m);
+        std::vector<std::uint64_t> starts = {max64 - 64, 4294967296ULL - 32, m - 32};
+        for (int i = 0; i < 4; ++i) {
+            starts.push_back(random() | (1ULL << 63U));
+        }
+        for (const std::uint64_t start : starts) {
+            std::uint64_t previous = counter.count_of(start, m);
+            for (std::uint64_t n = start + 1; n != 0 && n <= start + 64; ++n) {
+                const std::uint64_t current = counter.count_of(n, m);
+                ASSERT_EQ(current - previous, oracle::divides_triangular(m, n) ? 1U : 0U)
+                    << "n=" << n;
+                previous = current;
+            }
         }
     }
 }
@@ -215,15 +245,17 @@ std::vector<cases::HardDivisor> hard_divisors_below_2_63() {
 class HardDivisorsBelow2To63 : public ::testing::TestWithParam<cases::HardDivisor> {};
 
 TEST_P(HardDivisorsBelow2To63, TwiceTheDivisorIsAPeriod) {
-    const std::uint64_t m = GetParam().m;
-    const std::uint64_t period = 2 * m;
-    const std::uint64_t per_period = count_triangular_multiples(period, m);
-    std::mt19937_64 random(m + 1);
-    for (int i = 0; i < 20; ++i) {
-        const std::uint64_t n = random() % (max64 - period + 1);
-        EXPECT_EQ(count_triangular_multiples(n + period, m),
-                  count_triangular_multiples(n, m) + per_period)
-            << "n=" << n;
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        const std::uint64_t m = GetParam().m;
+        const std::uint64_t period = 2 * m;
+        const std::uint64_t per_period = counter.count_of(period, m);
+        std::mt19937_64 random(m + 1);
+        for (int i = 0; i < 20; ++i) {
+            const std::uint64_t n = random() % (max64 - period + 1);
+            EXPECT_EQ(counter.count_of(n + period, m), counter.count_of(n, m) + per_period)
+                << "n=" << n;
+        }
     }
 }
 
@@ -232,14 +264,17 @@ INSTANTIATE_TEST_SUITE_P(Count, HardDivisorsBelow2To63,
                          [](const auto& test) { return test.param.name; });
 
 TEST(Count, PeriodHoldsForRandomDivisors) {
-    std::mt19937_64 random(23);
-    for (int i = 0; i < 2'000; ++i) {
-        const std::uint64_t m = (random() >> static_cast<unsigned>(2 + i % 60)) | 1U;
-        const std::uint64_t period = 2 * m;
-        const std::uint64_t n = random() % (max64 - period);
-        ASSERT_EQ(count_triangular_multiples(n + period, m),
-                  count_triangular_multiples(n, m) + count_triangular_multiples(period, m))
-            << "n=" << n << " m=" << m;
+    for (const Counter& counter : counters) {
+        SCOPED_TRACE(counter.name);
+        std::mt19937_64 random(23);
+        for (int i = 0; i < 2'000; ++i) {
+            const std::uint64_t m = (random() >> static_cast<unsigned>(2 + i % 60)) | 1U;
+            const std::uint64_t period = 2 * m;
+            const std::uint64_t n = random() % (max64 - period);
+            ASSERT_EQ(counter.count_of(n + period, m),
+                      counter.count_of(n, m) + counter.count_of(period, m))
+                << "n=" << n << " m=" << m;
+        }
     }
 }
 

@@ -396,8 +396,6 @@ std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
     return 0;
 }
 
-#if !defined(TRICOUNT_NO_PROBES)
-
 // The curve goes through stage 1 in its lane beside the others of its group, as ecm_in() runs
 // it. Each setup is inverted alone, so that the trace's setup value is its own curve's; where
 // another curve of the group fails its setup, or the family stops before it, the traced curve
@@ -481,8 +479,6 @@ CurveTrace signed_trace(std::uint64_t n, const StagePlan& plan,
     return {1, mod.canonical(reached.z), mod.canonical(product)};
 }
 
-#endif
-
 }  // namespace
 
 const StagePlan& ecm_plan(EcmReach reach) noexcept {
@@ -501,8 +497,6 @@ std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
                                        : ecm_in<curves_together>(plan, Montgomery(n));
 }
 
-#if !defined(TRICOUNT_NO_PROBES)
-
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,
                            bool inverting) noexcept {
     const StagePlan& plan = ecm_plan(reach);
@@ -515,7 +509,5 @@ CurveTrace ecm_curve_trace(std::uint64_t n, const StagePlan& plan,
                            std::uint64_t curve_number) noexcept {
     return signed_trace(n, plan, curve_number);
 }
-
-#endif
 
 }  // namespace tricount::detail

@@ -396,8 +396,6 @@ SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
 
 }  // namespace
 
-#if !defined(TRICOUNT_NO_PROBES)
-
 bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept {
     const Montgomery mod(n, Montgomery::without_to_form);
     StrongBase2 base2(mod, n);
@@ -423,8 +421,6 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
     }
     return lucas.verdict();
 }
-
-#endif
 
 SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a

@@ -30,8 +30,8 @@ struct SievedVerdict {
 [[nodiscard]] SievedVerdict primality_beside_trial_division(std::uint64_t n,
                                                             std::size_t first) noexcept;
 
-/// The two halves of Baillie-PSW, each on its own, for the tests (probes, which
-/// TRICOUNT_NO_PROBES leaves undefined, as the one-file program does). n odd and at least 3.
+/// The two halves of Baillie-PSW, each on its own, for the tests (probes). n odd and at
+/// least 3.
 [[nodiscard]] bool is_strong_probable_prime_base_2(std::uint64_t n) noexcept;
 /// n odd, at least 3 and below 2^64 - 1. Selfridge's method A: D is the first of 5, -7, 9,
 /// -11, ... with Jacobi symbol (D/n) = -1, P = 1 and Q = (1 - D) / 4. False for perfect

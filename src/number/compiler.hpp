@@ -73,12 +73,13 @@ inline void distance_and_lesser(std::uint64_t a, std::uint64_t b, std::uint64_t&
 
 // AVX-512 IFMA, eight 52-bit multiply-adds an instruction, and AVX-512 DQ's eight 64-bit
 // products; on processors without them, AVX2's four fused multiply-adds of doubles. Through
-// GCC's and Clang's own builtins (no <immintrin.h>, which would cost the one-file build much of
-// its compile budget), on x86-64 outside Windows, whose GCC does not align the stack for 32- and
+// GCC's and Clang's own builtins (no <immintrin.h>, whose parse would cost every unit that
+// includes this header), on x86-64 outside Windows, whose GCC does not align the stack for 32- and
 // 64-byte vectors. Compiled for every such target, run only where the processor has them:
 // avx512::available() and avx2::available() ask at run time. The arithmetic on them is in
 // montgomery_avx512.hpp and float_lanes_avx2.hpp.
-// TRICOUNT_NO_LANES leaves the vector code out (the one-file build does, for its compile cost).
+// TRICOUNT_NO_LANES leaves the vector code out: the scalar road alone, as other processors
+// take it (the benchmarks build it so).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(TRICOUNT_PORTABLE) && \
     !defined(TRICOUNT_NO_LANES)
 #define TRICOUNT_HAS_AVX512_IFMA 1
