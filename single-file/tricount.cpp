@@ -24,6 +24,7 @@
 //     src/number/compiler.hpp
 //     src/number/wide.hpp
 //     include/tricount/count.hpp
+//     include/tricount/api.hpp
 //     include/tricount/factor.hpp
 //     src/factor/curves.hpp
 //     src/factor/stages.hpp
@@ -715,6 +716,46 @@ using u128 = Uint128;
 // ---- include/tricount/count.hpp ----
 // tricount: how many triangular numbers T(1), ..., T(n) are multiples of m.
 
+// ---- include/tricount/api.hpp ----
+// tricount: what the public declarations are marked with. The headers are C++11 on; each mark
+// is what the language of the including file has.
+
+// Visual C++ leaves __cplusplus at 199711L unless asked (/Zc:__cplusplus); _MSVC_LANG holds the
+// standard it compiles.
+#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus
+#define TRICOUNT_CPLUSPLUS _MSVC_LANG
+#else
+#define TRICOUNT_CPLUSPLUS __cplusplus
+#endif
+
+// [[nodiscard]] is C++17; below it compilers accept it only as an extension, which -pedantic
+// reports.
+#if TRICOUNT_CPLUSPLUS >= 201703L
+#define TRICOUNT_NODISCARD [[nodiscard]]
+#else
+#define TRICOUNT_NODISCARD
+#endif
+
+// The shared library exports what is marked TRICOUNT_API and hides the rest, detail included.
+// TRICOUNT_SHARED is defined for whoever builds or links the shared library (its CMake target
+// and tricount.pc carry it); TRICOUNT_BUILDING_SHARED only while it is built. A static library
+// marks nothing, so that one's own shared object linking it exports none of it.
+#if defined(TRICOUNT_SHARED)
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(TRICOUNT_BUILDING_SHARED)
+#define TRICOUNT_API __declspec(dllexport)
+#else
+#define TRICOUNT_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define TRICOUNT_API __attribute__((visibility("default")))
+#endif
+#endif
+#ifndef TRICOUNT_API
+#define TRICOUNT_API
+#endif
+// ---- end of include/tricount/api.hpp ----
+
 namespace tricount {
 
 /// Returns the number of i with 1 <= i <= n for which m divides T(i) = i(i+1)/2.
@@ -727,7 +768,8 @@ namespace tricount {
 /// meet-in-the-middle count over at most 2^16 residues: a few hundred thousand instructions
 /// for a typical product of two 32-bit primes, a few thousand for most m.
 /// Pure: it neither throws nor allocates, and keeps no state between calls.
-[[nodiscard]] std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexcept;
+TRICOUNT_NODISCARD TRICOUNT_API std::uint64_t count_triangular_multiples(std::uint64_t n,
+                                                                         std::uint64_t m) noexcept;
 
 }  // namespace tricount
 // ---- end of include/tricount/count.hpp ----
@@ -738,32 +780,52 @@ namespace tricount {
 
 namespace detail {
 struct FactorizationBuilder;
+
+// max_primes lives in a template so that below C++17, where a static constexpr member is not
+// inline, this header can still define it for code that binds a reference to it.
+template <typename = void>
+struct FactorizationLimits {
+    /// The distinct primes of a number below 2^64 number at most 15: 2*3*5*...*53 > 2^64.
+    static constexpr std::size_t max_primes = 15;
+};
+#if TRICOUNT_CPLUSPLUS < 201703L
+template <typename T>
+constexpr std::size_t FactorizationLimits<T>::max_primes;
+#endif
 }  // namespace detail
 
-/// A prime of a factorization and its exponent; `auto [prime, exponent] = power` takes it apart.
+/// A prime of a factorization and its exponent; from C++17, `auto [prime, exponent] = power`
+/// takes it apart.
 struct PrimePower {
     std::uint64_t prime;
     unsigned exponent;
 
-    friend bool operator==(const PrimePower&, const PrimePower&) = default;
+    friend constexpr bool operator==(const PrimePower& a, const PrimePower& b) noexcept {
+        return a.prime == b.prime && a.exponent == b.exponent;
+    }
+    friend constexpr bool operator!=(const PrimePower& a, const PrimePower& b) noexcept {
+        return !(a == b);
+    }
 };
 
 /// The prime factorization of a number below 2^64, held in place: its distinct primes in
 /// ascending order, each with its exponent. A range of PrimePower:
 ///
-///     for (const auto [prime, exponent] : tricount::factorize(x)) { ... }
-class Factorization {
+///     for (const auto [prime, exponent] : tricount::factorize(x)) { ... }  // C++17 on
+///     for (const tricount::PrimePower& power : tricount::factorize(x)) { ... }
+///
+/// Factorization::max_primes, 15, bounds its size().
+class Factorization : public detail::FactorizationLimits<> {
 public:
-    /// The distinct primes of a number below 2^64 number at most 15: 2*3*5*...*53 > 2^64.
-    static constexpr std::size_t max_primes = 15;
-
-    [[nodiscard]] const PrimePower* begin() const noexcept { return powers_.data(); }
-    [[nodiscard]] const PrimePower* end() const noexcept { return powers_.data() + size_; }
+    TRICOUNT_NODISCARD const PrimePower* begin() const noexcept { return powers_.data(); }
+    TRICOUNT_NODISCARD const PrimePower* end() const noexcept { return powers_.data() + size_; }
     /// How many distinct primes.
-    [[nodiscard]] std::size_t size() const noexcept { return size_; }
-    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    TRICOUNT_NODISCARD std::size_t size() const noexcept { return size_; }
+    TRICOUNT_NODISCARD bool empty() const noexcept { return size_ == 0; }
     /// The i-th prime from the least, for i < size().
-    [[nodiscard]] const PrimePower& operator[](std::size_t i) const noexcept { return powers_[i]; }
+    TRICOUNT_NODISCARD const PrimePower& operator[](std::size_t i) const noexcept {
+        return powers_[i];
+    }
 
     friend bool operator==(const Factorization& a, const Factorization& b) noexcept {
         if (a.size_ != b.size_) {
@@ -775,6 +837,9 @@ public:
             }
         }
         return true;
+    }
+    friend bool operator!=(const Factorization& a, const Factorization& b) noexcept {
+        return !(a == b);
     }
 
 private:
@@ -794,14 +859,14 @@ private:
 /// 300,000 instructions for the median product of two 32-bit primes, and ten times that for
 /// the rare worst (the curves succeed at random; docs/performance.md gives the times). Pure:
 /// it neither throws nor allocates, and keeps no state between calls.
-[[nodiscard]] Factorization factorize(std::uint64_t x) noexcept;
+TRICOUNT_NODISCARD TRICOUNT_API Factorization factorize(std::uint64_t x) noexcept;
 
 /// Whether x is prime. Exact for every 64-bit x: trial division by the primes up to 67, then
 /// below 2^32 the strong test to base 2, whose 2314 pseudoprimes there are listed, and above
 /// it the Baillie-PSW test, which no composite below 2^64 passes (the base-2 strong pseudoprimes
 /// below 2^64 are all known, and none is a strong Lucas probable prime). Cost: a few thousand
 /// instructions at most. Pure: it neither throws nor allocates.
-[[nodiscard]] bool is_prime(std::uint64_t x) noexcept;
+TRICOUNT_NODISCARD TRICOUNT_API bool is_prime(std::uint64_t x) noexcept;
 
 }  // namespace tricount
 // ---- end of include/tricount/factor.hpp ----
