@@ -11,11 +11,12 @@
 #   archive only if it is position-independent), each compiled at its own standard and no
 #   other; and the same program from pkg-config's flags alone with g++ and clang++ at C++11,
 #   14, 17 and 20, -Wall -Wextra -pedantic as errors, [[nodiscard]] kept from C++17;
-# - tests/parent, a C++17 project of its own, taking tricount in by add_subdirectory of this
-#   tree with no build type, and by README.md's FetchContent lines from this clone's HEAD with
-#   the build type Debug: its cache keeps the type it was given, its own program's compile line
-#   is untouched, it builds nothing of tricount's but the library, and its install installs its
-#   program alone.
+# - tests/parent, a project with a program of its own, taking tricount in by add_subdirectory
+#   of this tree and by README.md's FetchContent lines from this clone's HEAD: static at C++17
+#   (no build type; Debug) and shared at C++11 (Debug) and C++20 (none). Its cache keeps the
+#   build type it was given, its own program's compile line keeps its flags and its standard,
+#   it builds nothing of tricount's but the library, and its install installs its program
+#   alone.
 # About a minute; needs g++, clang++, pkg-config, git, readelf and nm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,7 +54,8 @@ common=(lib/cmake/tricount/tricountConfig.cmake lib/cmake/tricount/tricountConfi
 # code unless told (Debian's GCC does): the library must ask for it itself.
 for kind in static shared; do
     options=(-DBUILD_SHARED_LIBS=ON)
-    [[ $kind == static ]] && options=(-DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fno-pie)
+    [[ $kind == static ]] &&
+        options=(-DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fno-pie -DCMAKE_EXE_LINKER_FLAGS=-no-pie)
     echo "consumers: the library alone, $kind (${options[*]})"
     cmake -S . -B "$work/build-$kind" -DCMAKE_BUILD_TYPE=Release -DTRICOUNT_BUILD_PROGRAM=OFF \
         -DTRICOUNT_BUILD_TESTS=OFF -DTRICOUNT_WARNINGS_AS_ERRORS=ON "${options[@]}" >/dev/null
@@ -166,15 +168,21 @@ awk '/^```cmake$/ { inside = 1; next } /^```$/ { inside = 0 } inside' README.md 
 grep -q FetchContent_MakeAvailable "$work/fetch.cmake" ||
     fail "README.md has no FetchContent lines in a cmake block"
 
-parent() {  # name build-type [cmake options]
-    local name=$1 type=$2
-    shift 2
+parent() {  # by build-type standard library-kind [cmake options]
+    local by=$1 type=$2 standard=$3 kind=$4
+    shift 4
+    local name=$by-$kind-$standard
     local build=$work/parent-$name prefix=$work/parent-$name-install
-    echo "consumers: a parent project by $name, CMAKE_BUILD_TYPE '$type'"
-    cmake -S tests/parent -B "$build" -DCMAKE_BUILD_TYPE="$type" \
-        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
+    local shared=OFF library=libtricount.a
+    if [[ $kind == shared ]]; then
+        shared=ON library=libtricount.so.$version
+    fi
+    echo "consumers: a parent project by $by, CMAKE_BUILD_TYPE '$type', C++$standard, $kind"
+    cmake -S tests/parent -B "$build" -DCMAKE_BUILD_TYPE="$type" -DTRICOUNT_PARENT_CXX="$standard" \
+        -DBUILD_SHARED_LIBS=$shared -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
     cmake --build "$build" >/dev/null
     "$build/my_program"
+    check_needed "$kind" "$build/my_program"
 
     local cached
     cached=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -184,21 +192,23 @@ parent() {  # name build-type [cmake options]
     if grep -qE -- '-O[1-3s]|-DNDEBUG' <<<"$own"; then
         fail "$name: the parent's own program was compiled with tricount's flags: $own"
     fi
-    [[ $(standards_of "$build" my_program) == -std=gnu++17 ]] ||
-        fail "$name: the parent's C++17 program was compiled at another standard"
+    [[ $(standards_of "$build" my_program) == "-std=gnu++$standard" ]] ||
+        fail "$name: the parent's C++$standard program was compiled at another standard"
 
     # What the build made: the parent's program and tricount's library, no program or test.
     local made
     made=$(find "$build" \( -name CMakeFiles -o -name '*-src' -o -name '*-subbuild' \) -prune -o \
         -type f \( -perm -u+x -o -name '*.a' -o -name '*.so*' \) -printf '%f\n' | LC_ALL=C sort)
-    [[ $made == "libtricount.a"$'\n'"my_program" ]] ||
-        fail "$name: the parent's build made more than its program and libtricount.a:"$'\n'"$made"
+    [[ $made == "$library"$'\n'"my_program" ]] ||
+        fail "$name: the parent's build made more than its program and $library:"$'\n'"$made"
 
     cmake --install "$build" --prefix "$prefix" >/dev/null
     [[ $(files "$prefix") == bin/my_program ]] ||
         fail "$name: the parent's install installed more than its program:"$'\n'"$(files "$prefix")"
 }
-parent add_subdirectory "" -DTRICOUNT_PARENT_SOURCE="$PWD"
-parent FetchContent Debug -DTRICOUNT_PARENT_FETCH="$work/fetch.cmake"
+parent add_subdirectory "" 17 static -DTRICOUNT_PARENT_SOURCE="$PWD"
+parent FetchContent Debug 17 static -DTRICOUNT_PARENT_FETCH="$work/fetch.cmake"
+parent add_subdirectory Debug 11 shared -DTRICOUNT_PARENT_SOURCE="$PWD"
+parent FetchContent "" 20 shared -DTRICOUNT_PARENT_FETCH="$work/fetch.cmake"
 
 echo "consumers: every consumer builds and gives the right answers"
