@@ -1,6 +1,6 @@
 // A program of your own on the library: prints the count for the n and m on its command line.
 //
-//     g++ -std=c++20 app.cpp $(pkg-config --cflags --libs tricount) -o app && ./app 10 3
+//     g++ -std=c++11 app.cpp $(pkg-config --cflags --libs tricount) -o app && ./app 10 3
 #include <tricount/count.hpp>
 
 #include <cstdint>

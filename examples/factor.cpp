@@ -1,7 +1,7 @@
 // A program of your own on the library: prints the prime factorization of each number on its
 // command line.
 //
-//     g++ -std=c++20 factor.cpp $(pkg-config --cflags --libs tricount) -o factor
+//     g++ -std=c++17 factor.cpp $(pkg-config --cflags --libs tricount) -o factor
 //     ./factor 18446744073709551615    # 18446744073709551615: 3 5 17 257 641 65537 6700417
 #include <tricount/factor.hpp>
 

@@ -14,9 +14,10 @@ trap 'rm -rf "$prefix" "$downstream"' EXIT
 
 cmake --workflow --preset release
 cmake --install build/release --prefix "$prefix"
-for file in bin/tricount include/tricount/count.hpp include/tricount/factor.hpp lib/libtricount.a \
-    lib/cmake/tricount/tricountConfig.cmake lib/cmake/tricount/tricountConfigVersion.cmake \
-    lib/pkgconfig/tricount.pc share/man/man1/tricount.1; do
+for file in bin/tricount include/tricount/api.hpp include/tricount/count.hpp \
+    include/tricount/factor.hpp lib/libtricount.a lib/cmake/tricount/tricountConfig.cmake \
+    lib/cmake/tricount/tricountConfigVersion.cmake lib/pkgconfig/tricount.pc \
+    share/man/man1/tricount.1; do
     [[ -f "$prefix/$file" ]] || { echo "install: $file is missing" >&2; exit 1; }
 done
 

@@ -2,7 +2,7 @@
 # The standard C++ path, forced where the compiler has unsigned __int128 too: every test
 # passes with -pedantic-errors, the library and program sources never name __int128 once
 # preprocessed, and compiler-specific spellings stay behind the feature tests in
-# src/number/compiler.hpp.
+# src/number/compiler.hpp (and, for the public headers, include/tricount/api.hpp).
 # About 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,11 +22,13 @@ for source in "${sources[@]}"; do
     fi
 done
 
-# Attributes and builtins of one compiler are spelled only where they are feature-tested.
-if grep -nE '__int128|__extension__|__attribute__|__builtin|gnu::|msvc::|__forceinline|\basm\b' \
-    "${ours[@]}" | grep -vE '^src/number/(compiler|wide)\.hpp:'; then
-    echo "portable: compiler-specific code outside src/number/compiler.hpp and" \
-        "src/number/wide.hpp" >&2
+# Attributes and builtins of one compiler are spelled only where they are feature-tested:
+# src/number/compiler.hpp and wide.hpp, and for the public headers, which cannot include those,
+# include/tricount/api.hpp.
+if grep -nE '__int128|__extension__|__attribute__|__declspec|__builtin|gnu::|msvc::|__forceinline|\basm\b' \
+    "${ours[@]}" | grep -vE '^(src/number/(compiler|wide)|include/tricount/api)\.hpp:'; then
+    echo "portable: compiler-specific code outside src/number/compiler.hpp," \
+        "src/number/wide.hpp and include/tricount/api.hpp" >&2
     status=1
 fi
 exit "$status"

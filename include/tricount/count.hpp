@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tricount/api.hpp"
+
 namespace tricount {
 
 /// Returns the number of i with 1 <= i <= n for which m divides T(i) = i(i+1)/2.
@@ -16,6 +18,7 @@ namespace tricount {
 /// meet-in-the-middle count over at most 2^16 residues: a few hundred thousand instructions
 /// for a typical product of two 32-bit primes, a few thousand for most m.
 /// Pure: it neither throws nor allocates, and keeps no state between calls.
-[[nodiscard]] std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexcept;
+TRICOUNT_NODISCARD TRICOUNT_API std::uint64_t count_triangular_multiples(std::uint64_t n,
+                                                                         std::uint64_t m) noexcept;
 
 }  // namespace tricount

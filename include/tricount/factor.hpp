@@ -6,36 +6,58 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tricount/api.hpp"
+
 namespace tricount {
 
 namespace detail {
 struct FactorizationBuilder;
+
+// max_primes lives in a template so that below C++17, where a static constexpr member is not
+// inline, this header can still define it for code that binds a reference to it.
+template <typename = void>
+struct FactorizationLimits {
+    /// The distinct primes of a number below 2^64 number at most 15: 2*3*5*...*53 > 2^64.
+    static constexpr std::size_t max_primes = 15;
+};
+#if TRICOUNT_CPLUSPLUS < 201703L
+template <typename T>
+constexpr std::size_t FactorizationLimits<T>::max_primes;
+#endif
 }  // namespace detail
 
-/// A prime of a factorization and its exponent; `auto [prime, exponent] = power` takes it apart.
+/// A prime of a factorization and its exponent; from C++17, `auto [prime, exponent] = power`
+/// takes it apart.
 struct PrimePower {
     std::uint64_t prime;
     unsigned exponent;
 
-    friend bool operator==(const PrimePower&, const PrimePower&) = default;
+    friend constexpr bool operator==(const PrimePower& a, const PrimePower& b) noexcept {
+        return a.prime == b.prime && a.exponent == b.exponent;
+    }
+    friend constexpr bool operator!=(const PrimePower& a, const PrimePower& b) noexcept {
+        return !(a == b);
+    }
 };
 
 /// The prime factorization of a number below 2^64, held in place: its distinct primes in
 /// ascending order, each with its exponent. A range of PrimePower:
 ///
-///     for (const auto [prime, exponent] : tricount::factorize(x)) { ... }
-class Factorization {
+///     for (const auto [prime, exponent] : tricount::factorize(x)) { ... }  // C++17 on
+///     for (const tricount::PrimePower& power : tricount::factorize(x)) { ... }
+///
+/// Factorization::max_primes, 15, bounds its size().
+class Factorization : public detail::FactorizationLimits<> {
 public:
-    /// The distinct primes of a number below 2^64 number at most 15: 2*3*5*...*53 > 2^64.
-    static constexpr std::size_t max_primes = 15;
-
-    [[nodiscard]] const PrimePower* begin() const noexcept { return powers_.data(); }
-    [[nodiscard]] const PrimePower* end() const noexcept { return powers_.data() + size_; }
+    TRICOUNT_NODISCARD const PrimePower* begin() const noexcept { return powers_.data(); }
+    TRICOUNT_NODISCARD const PrimePower* end() const noexcept { return powers_.data() + size_; }
     /// How many distinct primes.
-    [[nodiscard]] std::size_t size() const noexcept { return size_; }
-    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    TRICOUNT_NODISCARD std::size_t size() const noexcept { return size_; }
+    TRICOUNT_NODISCARD bool empty() const noexcept { return size_ == 0; }
     /// The i-th prime from the least, for i < size().
-    [[nodiscard]] const PrimePower& operator[](std::size_t i) const noexcept { return powers_[i]; }
+    TRICOUNT_NODISCARD const PrimePower& operator[](std::size_t i) const noexcept {
+        return powers_[i];
+    }
 
     friend bool operator==(const Factorization& a, const Factorization& b) noexcept {
         if (a.size_ != b.size_) {
@@ -47,6 +69,9 @@ public:
             }
         }
         return true;
+    }
+    friend bool operator!=(const Factorization& a, const Factorization& b) noexcept {
+        return !(a == b);
     }
 
 private:
@@ -66,13 +91,13 @@ private:
 /// 300,000 instructions for the median product of two 32-bit primes, and ten times that for
 /// the rare worst (the curves succeed at random; docs/performance.md gives the times). Pure:
 /// it neither throws nor allocates, and keeps no state between calls.
-[[nodiscard]] Factorization factorize(std::uint64_t x) noexcept;
+TRICOUNT_NODISCARD TRICOUNT_API Factorization factorize(std::uint64_t x) noexcept;
 
 /// Whether x is prime. Exact for every 64-bit x: trial division by the primes up to 67, then
 /// below 2^32 the strong test to base 2, whose 2314 pseudoprimes there are listed, and above
 /// it the Baillie-PSW test, which no composite below 2^64 passes (the base-2 strong pseudoprimes
 /// below 2^64 are all known, and none is a strong Lucas probable prime). Cost: a few thousand
 /// instructions at most. Pure: it neither throws nor allocates.
-[[nodiscard]] bool is_prime(std::uint64_t x) noexcept;
+TRICOUNT_NODISCARD TRICOUNT_API bool is_prime(std::uint64_t x) noexcept;
 
 }  // namespace tricount
