@@ -106,9 +106,9 @@ namespace avx2 {
 }  // namespace avx2
 #endif
 
-/// One curve of ecm() taken apart, for the tests (a probe): a value for each stage whose gcd with n is
-/// the product of the primes of n found by then. The setup's is 1, or the product of its
-/// denominators and of the Z of stage 1's table, or n when the family stopped; stage 1's is
+/// One curve of ecm() taken apart, for the tests (a probe): a value for each stage whose gcd
+/// with n is the product of the primes of n found by then. The setup's is 1, or the product of
+/// its denominators and of the Z of stage 1's table, or n when the family stopped; stage 1's is
 /// the Z of its point on Montgomery's form; stage 2's the product of its comparisons, run even
 /// after stage 1 found a prime (and 0 modulo that prime too). Both stages are 0 when the setup
 /// failed.
