@@ -12,6 +12,7 @@
 #
 #   bench/compare.sh [--road vector|avx2|scalar] REV [ROUNDS]   REV: any git revision; ROUNDS: 7
 #   bench/compare.sh --binaries OLD NEW [ROUNDS]             two tricount_bench binaries, one road
+#   bench/compare.sh --labels A B ...                        names for the two in the table
 #   bench/compare.sh --together ...                          either, both trees at once
 #
 # With --together the two run side by side, one a core (taskset), the cores swapped each
@@ -29,10 +30,12 @@ cd "$(dirname "$0")/.."
 
 together=0
 roads=(vector avx2 scalar)
-while [[ ${1:-} == --together || ${1:-} == --road ]]; do
+labels=()
+while [[ ${1:-} == --together || ${1:-} == --road || ${1:-} == --labels ]]; do
     case $1 in
     --together) together=1; shift ;;
     --road) roads=("$2"); shift 2 ;;
+    --labels) labels=("$2" "$3"); shift 3 ;;
     esac
 done
 declare -A old new old_args new_args
@@ -94,6 +97,9 @@ else
         esac
     done
     label=$rev this="this tree"
+fi
+if ((${#labels[@]} != 0)); then
+    label=${labels[0]} this=${labels[1]}
 fi
 
 if ((together && rounds % 2 == 1)); then

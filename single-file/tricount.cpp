@@ -18,10 +18,10 @@
 // N, k the number of distinct primes of N, and every N consecutive i hold each once. So with
 // n = qN + t, 0 <= t < N, the count is q 2^k plus the number of those residues in [1, t].
 //
-// Factoring m, cheapest first: trial division by the primes below 2^10; a primality test exact
-// below 2^64 (Miller-Rabin to the bases 2, 7 and 61 below 2^32, Baillie-PSW above); Pollard's
-// rho for small composites; Lenstra's elliptic curves for the others, with rho as their last
-// resort. Every step works in Montgomery's arithmetic on 64-bit words.
+// Factoring m, cheapest first: trial division by the odd primes to 1051; a primality test exact
+// below 2^64 (Miller-Rabin to the bases 2, 7 and 61 below 2^32, Baillie-PSW above); Hart's
+// one-line factoring below 2^34; Lenstra's elliptic curves, two at a time. All in Montgomery's
+// arithmetic on 64-bit words.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -177,7 +177,6 @@ struct Modulus {
     u64 sub(u64 a, u64 b) const { return a >= b ? a - b : a - b + n; }
     u64 half(u64 a) const { return (a & 1) == 0 ? a >> 1 : (a >> 1) + (n >> 1) + 1; }
     u64 in(u64 x) const { return mul(x, r2); }  // x < n into this form
-    u64 out(u64 x) const { return mul(x, 1); }
     // The form of 1/X for X held as x = X R, R = 2^64, or 0 with g = gcd(x, n) > 1: with
     // y = x^-1 mod n, 1/X = R y is held as R^2 y.
     u64 invert(u64 x, u64& g) const {
@@ -351,9 +350,9 @@ int jacobi(u64 a, u64 b) {
     return b == 1 ? sign : 0;
 }
 
-// The Baillie-PSW test for odd n >= 2^32: the strong test to
-// base 2 and the strong Lucas test with Selfridge's parameters. No composite below 2^64
-// passes both: every base-2 strong pseudoprime there is known, and none passes the second.
+// The Baillie-PSW test for odd n >= 2^20 (used from 2^32): the strong test to base 2 and the
+// strong Lucas test with Selfridge's parameters. No composite below 2^64 passes both: every
+// base-2 strong pseudoprime there is known, and none passes the second.
 bool baillie_psw(const Modulus& mod) {
     const u64 n = mod.n;
     // D = 5, -7, 9, -11, ..., the first with (D / n) = -1; each D is 1 modulo 4, so that
@@ -363,7 +362,7 @@ bool baillie_psw(const Modulus& mod) {
     for (;; size += 2, negative = !negative) {
         const int symbol = jacobi(n, size);
         if (symbol == 0) {
-            return false;  // |D| < 2^32 <= n shares a prime with n
+            return false;  // |D| < n shares a prime with n
         }
         if (symbol < 0) {
             break;

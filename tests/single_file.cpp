@@ -22,7 +22,7 @@ int run_program() {
 
 std::uint64_t montgomery_product(std::uint64_t a, std::uint64_t b, std::uint64_t modulus) {
     const Modulus mod(modulus);
-    return mod.out(mod.mul(mod.in(a), mod.in(b)));
+    return mod.mul(mod.mul(mod.in(a), mod.in(b)), 1);
 }
 
 bool miller_rabin(std::uint64_t odd) { return miller_rabin_2_7_61(Modulus(odd)); }
