@@ -107,20 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Count, WorkedRows, ::testing::ValuesIn(worked_rows),
 // sides of where the count stops walking every subset. Checked at every hit, the candidate
 // before it, and a stride of points across two periods.
 TEST(Count, AgreesWithTheScanAcrossPeriodsOfSmoothDivisors) {
-    for (const Counter& counter : counters) {
-        SCOPED_TRACE(counter.name);
-        for (const std::uint64_t m : {30030ULL, 255255ULL, 510510ULL, 1021020ULL, 4849845ULL}) {
-            std::uint64_t expected = 0;
-            for (std::uint64_t n = 1; n <= 4 * m + 3; ++n) {
-                const bool hit = oracle::divides_triangular(m, n);
+    for (const std::uint64_t m : {30030ULL, 255255ULL, 510510ULL, 1021020ULL, 4849845ULL}) {
+        std::uint64_t expected = 0;
+        for (std::uint64_t n = 1; n <= 4 * m + 3; ++n) {
+            const bool hit = oracle::divides_triangular(m, n);
+            for (const Counter& counter : counters) {
                 if (hit || n % 997 == 0) {
-                    ASSERT_EQ(counter.count_of(n - 1, m), expected) << n - 1 << ' ' << m;
-                }
-                expected += hit ? 1U : 0U;
-                if (hit || n % 997 == 0) {
-                    ASSERT_EQ(counter.count_of(n, m), expected) << n << ' ' << m;
+                    ASSERT_EQ(counter.count_of(n - 1, m), expected)
+                        << counter.name << ' ' << n - 1 << ' ' << m;
+                    ASSERT_EQ(counter.count_of(n, m), expected + (hit ? 1U : 0U))
+                        << counter.name << ' ' << n << ' ' << m;
                 }
             }
+            expected += hit ? 1U : 0U;
         }
     }
 }

@@ -367,7 +367,9 @@ std::vector<std::uint64_t> held_divisors(std::size_t count) {
 
 std::size_t pairs_wanted() {
     const char* wanted = std::getenv("TRICOUNT_SINGLE_FILE_PAIRS");
-    return wanted != nullptr && *wanted != '\0' ? std::strtoull(wanted, nullptr, 10) : 30000;
+    return wanted != nullptr && *wanted != '\0'
+               ? static_cast<std::size_t>(std::strtoull(wanted, nullptr, 10))
+               : 30000;
 }
 
 TEST_P(SingleFile, CountsAsTheLibraryDoes) {
