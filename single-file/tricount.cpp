@@ -464,49 +464,29 @@ u64 one_line(u64 n) {
     return 0;
 }
 
-// Two residues, one of each of two curves that take the same steps side by side: each step
-// of a curve waits on the product before, and the other curve's fills the wait.
-struct Duo {
-    u64 a, b;
-};
-
-inline Duo duo(u64 a, u64 b) {
-    const Duo d = {a, b};
-    return d;
-}
-inline Duo mul(const Modulus& mod, Duo x, Duo y) {
-    return duo(mod.mul(x.a, y.a), mod.mul(x.b, y.b));
-}
-inline Duo add(const Modulus& mod, Duo x, Duo y) {
-    return duo(mod.add(x.a, y.a), mod.add(x.b, y.b));
-}
-inline Duo sub(const Modulus& mod, Duo x, Duo y) {
-    return duo(mod.sub(x.a, y.a), mod.sub(x.b, y.b));
-}
-
-// A point on each of two Montgomery curves B y^2 = x^3 + A x^2 + x, as X : Z with x = X / Z;
-// y is never needed.
+// A point of a Montgomery curve B y^2 = x^3 + A x^2 + x, as X : Z with x = X / Z; y is never
+// needed.
 struct Point {
-    Duo x, z;
+    u64 x, z;
 };
 
 // x(P + Q) from x(P), x(Q) and x(P - Q).
-Point add(const Modulus& mod, const Point& p, const Point& q, const Point& difference) {
-    const Duo a = mul(mod, sub(mod, p.x, p.z), add(mod, q.x, q.z));
-    const Duo b = mul(mod, add(mod, p.x, p.z), sub(mod, q.x, q.z));
-    const Duo plus = add(mod, a, b), minus = sub(mod, a, b);
-    const Point sum = {mul(mod, difference.z, mul(mod, plus, plus)),
-                       mul(mod, difference.x, mul(mod, minus, minus))};
+Point add(const Modulus& mod, Point p, Point q, Point difference) {
+    const u64 a = mod.mul(mod.sub(p.x, p.z), mod.add(q.x, q.z));
+    const u64 b = mod.mul(mod.add(p.x, p.z), mod.sub(q.x, q.z));
+    const u64 plus = mod.add(a, b), minus = mod.sub(a, b);
+    const Point sum = {mod.mul(difference.z, mod.mul(plus, plus)),
+                       mod.mul(difference.x, mod.mul(minus, minus))};
     return sum;
 }
 
 // x(2P), with a24 = (A + 2) / 4.
-Point twice(const Modulus& mod, const Point& p, Duo a24) {
-    const Duo plus = add(mod, p.x, p.z), minus = sub(mod, p.x, p.z);
-    const Duo square_plus = mul(mod, plus, plus), square_minus = mul(mod, minus, minus);
-    const Duo product = sub(mod, square_plus, square_minus);  // 4 X Z
-    const Point doubled = {mul(mod, square_plus, square_minus),
-                           mul(mod, product, add(mod, square_minus, mul(mod, a24, product)))};
+Point twice(const Modulus& mod, Point p, u64 a24) {
+    const u64 plus = mod.add(p.x, p.z), minus = mod.sub(p.x, p.z);
+    const u64 square_plus = mod.mul(plus, plus), square_minus = mod.mul(minus, minus);
+    const u64 product = mod.sub(square_plus, square_minus);  // 4 X Z
+    const Point doubled = {mod.mul(square_plus, square_minus),
+                           mod.mul(product, mod.add(square_minus, mod.mul(a24, product)))};
     return doubled;
 }
 
@@ -517,41 +497,51 @@ inline void swap(u64& a, u64& b, u64 mask) {
     b ^= t;
 }
 
-// k P by Montgomery's ladder, k of the given bits, for P = x : 1: (j P, (j + 1) P) becomes
-// (2j P, (2j + 1) P) or ((2j + 1) P, (2j + 2) P), the difference always P, so that a sum costs
-// a product less than add's. The pair is swapped by masks, as a branch would follow the bits
-// of k; the step is written out here, where it runs, for the compiler to keep it in registers.
-Point ladder(const Modulus& mod, Duo a24, Duo x, const u64* k, unsigned bits) {
-    const Point p = {x, duo(mod.one, mod.one)};
-    Point low = p, high = twice(mod, p, a24);
+// k P on two curves at once by Montgomery's ladder, k of the given bits, for P = x : 1 on each:
+// (j P, (j + 1) P) becomes (2j P, (2j + 1) P) or ((2j + 1) P, (2j + 2) P), the difference
+// always P, so that a sum costs a product less than add's. Each step waits on three products
+// in a row; the other curve's step fills the wait. The pair is swapped by masks, as a branch
+// would follow the bits of k.
+void ladder(const Modulus& mod, const u64* a24, const u64* x, const u64* k, unsigned bits,
+            Point* result) {
+    Point low[2], high[2];
+    for (int c = 0; c < 2; ++c) {
+        const Point p = {x[c], mod.one};
+        low[c] = p;
+        high[c] = twice(mod, p, a24[c]);
+    }
     u64 swapped = 0;
     for (unsigned bit = bits - 1; bit-- != 0;) {
         const u64 b = k[bit / 64] >> (bit % 64) & 1, mask = 0 - (b ^ swapped);
         swapped = b;
-        swap(low.x.a, high.x.a, mask);
-        swap(low.x.b, high.x.b, mask);
-        swap(low.z.a, high.z.a, mask);
-        swap(low.z.b, high.z.b, mask);
-        // high = low + high, as in add(); low = 2 low, as in twice().
-        const Duo low_plus = add(mod, low.x, low.z), low_minus = sub(mod, low.x, low.z);
-        const Duo a = mul(mod, low_minus, add(mod, high.x, high.z));
-        const Duo c = mul(mod, low_plus, sub(mod, high.x, high.z));
-        const Duo plus = add(mod, a, c), minus = sub(mod, a, c);
-        high.x = mul(mod, plus, plus);
-        high.z = mul(mod, x, mul(mod, minus, minus));
-        const Duo square_plus = mul(mod, low_plus, low_plus);
-        const Duo square_minus = mul(mod, low_minus, low_minus);
-        const Duo product = sub(mod, square_plus, square_minus);
-        low.x = mul(mod, square_plus, square_minus);
-        low.z = mul(mod, product, add(mod, square_minus, mul(mod, a24, product)));
+        for (int c = 0; c < 2; ++c) {
+            Point l = low[c], h = high[c];
+            swap(l.x, h.x, mask);
+            swap(l.z, h.z, mask);
+            // high = low + high, as in add(); low = 2 low, as in twice().
+            const u64 low_plus = mod.add(l.x, l.z), low_minus = mod.sub(l.x, l.z);
+            const u64 a = mod.mul(low_minus, mod.add(h.x, h.z));
+            const u64 e = mod.mul(low_plus, mod.sub(h.x, h.z));
+            const u64 plus = mod.add(a, e), minus = mod.sub(a, e);
+            h.x = mod.mul(plus, plus);
+            h.z = mod.mul(x[c], mod.mul(minus, minus));
+            const u64 square_plus = mod.mul(low_plus, low_plus);
+            const u64 square_minus = mod.mul(low_minus, low_minus);
+            const u64 product = mod.sub(square_plus, square_minus);
+            l.x = mod.mul(square_plus, square_minus);
+            l.z = mod.mul(product, mod.add(square_minus, mod.mul(a24[c], product)));
+            low[c] = l;
+            high[c] = h;
+        }
     }
-    return swapped != 0 ? high : low;
+    for (int c = 0; c < 2; ++c) {
+        result[c] = swapped != 0 ? high[c] : low[c];
+    }
 }
 
-// Stage 2 from Q, the points stage 1 left: for each curve, gcd(n, the product over the plan's
-// pairs of x(giant) - x(baby)), every point made affine by one inversion for all. Returns 1
-// where nothing is found, as there.
-Duo stage2(const Modulus& mod, Duo a24, const Point& q, const Plan& plan) {
+// Stage 2 from Q, the point stage 1 left: gcd(n, the product over the plan's pairs of
+// x(giant) - x(baby)), every point made affine by one inversion for all.
+u64 stage2(const Modulus& mod, u64 a24, Point q, const Plan& plan) {
     const u32 half = plan.d / 2;
     // The babies first, then the giants.
     Point point[32 + max_giants];
@@ -592,44 +582,41 @@ Duo stage2(const Modulus& mod, Duo a24, const Point& q, const Plan& plan) {
         giant[i] = add(mod, giant[i - 2], giant[1], giant[i - 4]);
     }
 
-    // 1 / Z for every point: the running products of the Zs, one inversion of the last (both
-    // curves' at once), and back again.
+    // 1 / Z for every point: the running products of the Zs, one inversion of the last, and
+    // back again.
     const unsigned points = plan.babies + plan.giants;
-    Duo prefix[32 + max_giants], x[32 + max_giants];
+    u64 prefix[32 + max_giants], x[32 + max_giants];
     prefix[0] = point[0].z;
     for (unsigned i = 1; i < points; ++i) {
-        prefix[i] = mul(mod, prefix[i - 1], point[i].z);
+        prefix[i] = mod.mul(prefix[i - 1], point[i].z);
     }
-    const Duo last = prefix[points - 1];
     u64 g;
-    const u64 inverse = mod.invert(mod.mul(last.a, last.b), g);
+    u64 inverse = mod.invert(prefix[points - 1], g);
     if (g != 1) {
-        return duo(g, 1);  // some j Q or g D Q is 0 modulo a prime
+        return g;  // some j Q or g D Q is 0 modulo a prime
     }
-    Duo inverses = duo(mod.mul(inverse, last.b), mod.mul(inverse, last.a));
     for (unsigned i = points; i-- > 1;) {
-        x[i] = mul(mod, point[i].x, mul(mod, inverses, prefix[i - 1]));
-        inverses = mul(mod, inverses, point[i].z);
+        x[i] = mod.mul(point[i].x, mod.mul(inverse, prefix[i - 1]));
+        inverse = mod.mul(inverse, point[i].z);
     }
-    x[0] = mul(mod, point[0].x, inverses);
+    x[0] = mod.mul(point[0].x, inverse);
 
-    // Three running products a curve, so that none waits on the one before.
-    const Duo* giant_x = x + plan.babies;
-    Duo p0 = duo(mod.one, mod.one), p1 = p0, p2 = p0;
+    // Three running products, so that none waits on the one before.
+    const u64* giant_x = x + plan.babies;
+    u64 p0 = mod.one, p1 = p0, p2 = p0;
     for (u32 i = 0; i < plan.giants; ++i) {
         for (u32 pairs = plan.pairs[i]; pairs != 0; pairs &= pairs - 1) {
-            const Duo product = mul(mod, p0, sub(mod, giant_x[i], x[trailing_zeros(pairs)]));
+            const u64 product = mod.mul(p0, mod.sub(giant_x[i], x[trailing_zeros(pairs)]));
             p0 = p1;
             p1 = p2;
             p2 = product;
         }
     }
-    const Duo product = mul(mod, mul(mod, p0, p1), p2);
-    return duo(gcd(product.a, mod.n), gcd(product.b, mod.n));
+    return gcd(mod.mul(mod.mul(p0, p1), p2), mod.n);
 }
 
 // Two curves, Suyama's of parameters sigma and sigma + 1, whose group orders modulo every prime
-// are multiples of 12. Returns a divisor d of n, 1 < d < n; or n where a curve found every prime
+// are multiples of 12, through stage 1 together and stage 2 each. Returns a divisor d of n, 1 < d < n; or n where a curve found every prime
 // of n at once, and 0 where it found none.
 u64 curves(const Modulus& mod, u64 sigma, const Plan& plan) {
     // u = sigma^2 - 5, v = 4 sigma; the point x = u^3 / v^3 on the curve with
@@ -660,16 +647,18 @@ u64 curves(const Modulus& mod, u64 sigma, const Plan& plan) {
         a24[c] = mod.mul(mod.mul(numerator[c], v3[c]), inverse_w);
         x[c] = mod.mul(mod.mul(u3[c], denominator[c]), inverse_w);
     }
-    const Duo a24_both = duo(a24[0], a24[1]);
-    const Point q = ladder(mod, a24_both, duo(x[0], x[1]), plan.multiplier, plan.bits);
-    Duo found = duo(gcd(q.z.a, mod.n), gcd(q.z.b, mod.n));
-    if (found.a == 1 && found.b == 1) {
-        found = stage2(mod, a24_both, q, plan);
+    Point q[2];
+    ladder(mod, a24, x, plan.multiplier, plan.bits, q);
+    bool whole = false;
+    for (int c = 0; c < 2; ++c) {
+        g = gcd(q[c].z, mod.n);
+        g = g == 1 ? stage2(mod, a24[c], q[c], plan) : g;
+        if (g != 1 && g != mod.n) {
+            return g;
+        }
+        whole = whole || g == mod.n;
     }
-    return found.a != 1 && found.a != mod.n       ? found.a
-           : found.b != 1 && found.b != mod.n     ? found.b
-           : found.a == mod.n || found.b == mod.n ? mod.n
-                                                  : 0;
+    return whole ? mod.n : 0;
 }
 
 // A divisor d of n, 1 < d < n, for n odd, composite, free of the primes below 2^10 and no
