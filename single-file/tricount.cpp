@@ -10,7 +10,8 @@
 //
 //     g++ -std=c++11 -O2 tricount.cpp -o tricount
 //
-// with GCC, Clang, MinGW or Visual C++, 32- or 64-bit, at any standard from C++11 on.
+// GCC and Clang build it with no warning, 32- or 64-bit, MinGW too, at every standard from
+// C++11 on; Visual C++ takes its own 128-bit product.
 //
 // The count. m divides T(i) = i(i+1)/2 exactly when N = 2m divides i(i+1). As i and i + 1
 // share no prime, each prime power P that exactly divides N divides one of them whole: i = 0
@@ -22,8 +23,10 @@
 // below 2^64 (Miller-Rabin to the bases 2, 7 and 61 below 2^32, Baillie-PSW above); Hart's
 // one-line factoring below 2^34; Lenstra's elliptic curves, two at a time. All in Montgomery's
 // arithmetic on 64-bit words.
+//
+// The sections, each on what the ones before it give: words; arithmetic modulo n; tables;
+// primality; finding a factor; factorization; the count; the program.
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #if defined(_MSC_VER) && defined(_M_X64) && !defined(TRICOUNT_PORTABLE)
@@ -148,9 +151,9 @@ inline u64 inverse_mod(u64 a, u64 n, u64& g) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Arithmetic modulo an odd n in Montgomery's form: x stands for x 2^64 mod n, and every
-// residue lies in [0, n). For a b < n 2^64 and q = a b n^-1 mod 2^64, q n has the low word of
-// a b, so (a b - q n) / 2^64 is the difference of the high words, which lies in (-n, n).
+// Arithmetic modulo an odd n in Montgomery's form: a number X is held as X 2^64 mod n, in
+// [0, n). For a b < n 2^64 and q = a b n^-1 mod 2^64, q n has the low word of a b, so
+// (a b - q n) / 2^64, the product's form, is the difference of the high words: in (-n, n).
 struct Modulus {
     u64 n, inverse, one, r2;  // n^-1 mod 2^64, 2^64 mod n, 2^128 mod n
 
@@ -175,7 +178,6 @@ struct Modulus {
         return a >= c ? a - c : a + b;
     }
     u64 sub(u64 a, u64 b) const { return a >= b ? a - b : a - b + n; }
-    u64 half(u64 a) const { return (a & 1) == 0 ? a >> 1 : (a >> 1) + (n >> 1) + 1; }
     u64 in(u64 x) const { return mul(x, r2); }  // x < n into this form
     // The form of 1/X for X held as x = X R, R = 2^64, or 0 with g = gcd(x, n) > 1: with
     // y = x^-1 mod n, 1/X = R y is held as R^2 y.
@@ -188,9 +190,9 @@ struct Modulus {
 // ---------------------------------------------------------------------------------------------
 // Tables, made once: the small primes for trial division, and the plans of the curves.
 
-const unsigned small_prime_count = 176;  // the odd primes to 1051, a multiple of 8
-const unsigned sieve_size = 9500;        // above every stage 2 bound and giant
-const unsigned max_multiplier_words = 5;
+const unsigned small_prime_count = 176;   // the odd primes to 1051, a multiple of 8
+const unsigned sieve_size = 9500;         // above every stage 2 bound and giant
+const unsigned max_multiplier_words = 5;  // k of a B1 up to 200 has fewer than 300 bits
 const unsigned max_giants = 80;
 
 // p divides x exactly when x p^-1 mod 2^64 <= (2^64 - 1) / p: multiplying by p^-1 maps the
@@ -616,8 +618,8 @@ u64 stage2(const Modulus& mod, u64 a24, Point q, const Plan& plan) {
 }
 
 // Two curves, Suyama's of parameters sigma and sigma + 1, whose group orders modulo every prime
-// are multiples of 12, through stage 1 together and stage 2 each. Returns a divisor d of n, 1 < d < n; or n where a curve found every prime
-// of n at once, and 0 where it found none.
+// are multiples of 12, through stage 1 together and stage 2 each. Returns a divisor d of n, 1 < d <
+// n; or n where a curve found every prime of n at once, and 0 where it found none.
 u64 curves(const Modulus& mod, u64 sigma, const Plan& plan) {
     // u = sigma^2 - 5, v = 4 sigma; the point x = u^3 / v^3 on the curve with
     // (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v): their denominators w = 16 u^3 v^4 inverted
