@@ -25,68 +25,10 @@ using oracle::inverse_mod_prime;
 using oracle::mulmod;
 using oracle::submod;
 
-// Suyama's curve and start point for sigma = a / b modulo p, from the formulas: u = a^2 - 5b^2,
-// v = 4ab, x0 = u^3 / v^3, A + 2 = (v - u)^3 (3u + v) / (4 u^3 v); B puts (x0, 1) on the curve.
-// None when the curve is singular or the point is not defined.
-struct StartPoint {
-    oracle::MontgomeryCurve curve;
-    oracle::CurvePoint point;
-};
-
-std::optional<StartPoint> suyama(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
-    const std::uint64_t u = submod(mulmod(a, a, p), mulmod(5, mulmod(b, b, p), p), p);
-    const std::uint64_t v = mulmod(4, mulmod(a, b, p), p);
-    const std::uint64_t u3 = mulmod(u, mulmod(u, u, p), p);
-    const std::uint64_t v3 = mulmod(v, mulmod(v, v, p), p);
-    if (u == 0 || v == 0) {
-        return std::nullopt;
-    }
-    const std::uint64_t v_minus_u = submod(v, u, p);
-    const std::uint64_t a_plus_2 =
-        mulmod(mulmod(mulmod(v_minus_u, mulmod(v_minus_u, v_minus_u, p), p),
-                      addmod(mulmod(3, u, p), v, p), p),
-               inverse_mod_prime(mulmod(4, mulmod(u3, v, p), p), p), p);
-    const std::uint64_t curve_a = submod(a_plus_2, 2, p);
-    if (mulmod(curve_a, curve_a, p) == 4) {
-        return std::nullopt;
-    }
-    const std::uint64_t x0 = mulmod(u3, inverse_mod_prime(v3, p), p);
-    const std::uint64_t f =
-        mulmod(x0, addmod(addmod(mulmod(x0, x0, p), mulmod(curve_a, x0, p), p), 1, p), p);
-    if (f == 0) {
-        // (x0, 0) has order 2 on every twist; give it a curve on which it lies.
-        return StartPoint{{curve_a, 1, p}, std::array<std::uint64_t, 2>{x0, 0}};
-    }
-    return StartPoint{{curve_a, f, p}, std::array<std::uint64_t, 2>{x0, 1}};
-}
-
-// The order of kP from the order of P, k the stage 1 multiplier for b1: each prime q <= b1
-// loses the largest power of q up to b1.
-std::uint64_t order_after_stage1(std::uint64_t order, std::uint32_t b1) {
-    for (std::uint64_t q = 2; q <= b1; ++q) {
-        if (!oracle::is_prime_by_trial(q)) {
-            continue;
-        }
-        for (std::uint64_t power = q; power <= b1 && order % q == 0; power *= q) {
-            order /= q;
-        }
-    }
-    return order;
-}
-
-enum class Reached { stage1, stage2, never, either };
+using oracle::Reached;
 
 Reached reached(std::uint64_t order, const StagePlan& bounds) {
-    const std::uint64_t rest = order_after_stage1(order, bounds.b1);
-    if (rest == 1) {
-        return Reached::stage1;
-    }
-    if (rest > bounds.b1 && rest <= bounds.b2 && oracle::is_prime_by_trial(rest)) {
-        return Reached::stage2;
-    }
-    // Stage 2 compares the multiples j, g D and g D -/+ j of kP, all below B2 + D; it may
-    // happen on a multiple of a smaller order.
-    return rest >= bounds.b2 + bounds.giant_step ? Reached::never : Reached::either;
+    return oracle::reached(order, bounds.b1, bounds.b2, bounds.giant_step);
 }
 
 // The sigma the family draws curve_number-th modulo p, as plain residues.
@@ -108,7 +50,7 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
         const std::uint64_t p = oracle::random_prime(random, 15 + static_cast<unsigned>(prime % 6));
         for (std::uint64_t curve_number = 0; curve_number < 4; ++curve_number) {
             const auto [a, b] = family_sigma(p, curve_number);
-            const std::optional<StartPoint> start = suyama(a, b, p);
+            const std::optional<oracle::SuyamaStart> start = oracle::suyama_start(a, b, p);
             if (!start) {
                 continue;  // the setup's inversion meets p: not a curve to pin
             }
@@ -186,7 +128,7 @@ TEST(LaneEcm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
                         continue;
                     }
                     const auto [a, b] = family_sigma(p, curve_number);
-                    const std::optional<StartPoint> start = suyama(a, b, p);
+                    const std::optional<oracle::SuyamaStart> start = oracle::suyama_start(a, b, p);
                     ASSERT_TRUE(start.has_value()) << where;
                     const std::uint64_t order = oracle::point_order(
                         start->curve, start->point, oracle::point_count(start->curve));

@@ -568,4 +568,72 @@ using CurvePoint = std::optional<std::array<std::uint64_t, 2>>;
                           [&](std::uint64_t e) { return !curve_multiple(curve, point, e); });
 }
 
+/// Suyama's curve and start point for sigma = a / b modulo a prime p, from the formulas:
+/// u = a^2 - 5b^2, v = 4ab, x0 = u^3 / v^3, A + 2 = (v - u)^3 (3u + v) / (4 u^3 v); B puts
+/// (x0, 1) on the curve. None when the curve is singular or the point is not defined.
+struct SuyamaStart {
+    MontgomeryCurve curve;
+    CurvePoint point;
+};
+
+[[nodiscard]] inline std::optional<SuyamaStart> suyama_start(std::uint64_t a, std::uint64_t b,
+                                                             std::uint64_t p) {
+    const std::uint64_t u = submod(mulmod(a, a, p), mulmod(5, mulmod(b, b, p), p), p);
+    const std::uint64_t v = mulmod(4, mulmod(a, b, p), p);
+    const std::uint64_t u3 = mulmod(u, mulmod(u, u, p), p);
+    const std::uint64_t v3 = mulmod(v, mulmod(v, v, p), p);
+    if (u == 0 || v == 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t v_minus_u = submod(v, u, p);
+    const std::uint64_t a_plus_2 =
+        mulmod(mulmod(mulmod(v_minus_u, mulmod(v_minus_u, v_minus_u, p), p),
+                      addmod(mulmod(3, u, p), v, p), p),
+               inverse_mod_prime(mulmod(4, mulmod(u3, v, p), p), p), p);
+    const std::uint64_t curve_a = submod(a_plus_2, 2, p);
+    if (mulmod(curve_a, curve_a, p) == 4) {
+        return std::nullopt;
+    }
+    const std::uint64_t x0 = mulmod(u3, inverse_mod_prime(v3, p), p);
+    const std::uint64_t f =
+        mulmod(x0, addmod(addmod(mulmod(x0, x0, p), mulmod(curve_a, x0, p), p), 1, p), p);
+    if (f == 0) {
+        // (x0, 0) has order 2 on every twist; give it a curve on which it lies.
+        return SuyamaStart{{curve_a, 1, p}, std::array<std::uint64_t, 2>{x0, 0}};
+    }
+    return SuyamaStart{{curve_a, f, p}, std::array<std::uint64_t, 2>{x0, 1}};
+}
+
+/// The order of kP from the order of P, k the stage 1 multiplier for b1: each prime q <= b1
+/// takes the largest power of q up to b1 out of the order.
+[[nodiscard]] inline std::uint64_t order_after_stage1(std::uint64_t order, std::uint32_t b1) {
+    for (std::uint64_t q = 2; q <= b1; ++q) {
+        if (!is_prime_by_trial(q)) {
+            continue;
+        }
+        for (std::uint64_t power = q; power <= b1 && order % q == 0; power *= q) {
+            order /= q;
+        }
+    }
+    return order;
+}
+
+/// Where a curve's point of this order vanishes with stage 1 to b1 and a stage 2 to b2 of
+/// giant step d: in stage 1; in stage 2, its order left a prime in (b1, b2]; never, its order
+/// left at or past b2 + d, which no comparison of multiples below it reaches; or either, where
+/// a comparison may meet a multiple of a smaller order.
+enum class Reached { stage1, stage2, never, either };
+
+[[nodiscard]] inline Reached reached(std::uint64_t order, std::uint32_t b1, std::uint32_t b2,
+                                     std::uint32_t d) {
+    const std::uint64_t rest = order_after_stage1(order, b1);
+    if (rest == 1) {
+        return Reached::stage1;
+    }
+    if (rest > b1 && rest <= b2 && is_prime_by_trial(rest)) {
+        return Reached::stage2;
+    }
+    return rest >= std::uint64_t{b2} + d ? Reached::never : Reached::either;
+}
+
 }  // namespace tricount::oracle

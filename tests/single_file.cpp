@@ -38,6 +38,17 @@ std::size_t factorize(std::uint64_t odd, std::uint64_t* primes, unsigned* expone
     return f.size;
 }
 
+std::uint64_t curve_pair(std::uint64_t odd, std::uint64_t sigma, unsigned reach) {
+    return curves(Modulus(odd), sigma, tables().plans[reach]);
+}
+
+void reach(unsigned index, std::uint32_t& b1, std::uint32_t& b2, std::uint32_t& d) {
+    const Plan& plan = tables().plans[index];
+    b1 = plan.b1;
+    b2 = plan.b2;
+    d = plan.d;
+}
+
 }  // namespace
 
 const tricount::single_file::Pieces tricount::single_file::TRICOUNT_PIECES = {
@@ -58,4 +69,6 @@ const tricount::single_file::Pieces tricount::single_file::TRICOUNT_PIECES = {
     baillie_psw_of,
     factorize,
     find_factor,
+    curve_pair,
+    reach,
 };

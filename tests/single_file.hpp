@@ -35,6 +35,11 @@ struct Pieces {
     /// A divisor d of n, 1 < d < n, for n odd, composite, free of the primes below 2^10 and no
     /// square.
     std::uint64_t (*find_factor)(std::uint64_t n);
+    /// The curves of parameters sigma and sigma + 1 at the reach (0, 1 or 2) modulo an odd n:
+    /// a divisor of n above 1 that they find, or 0.
+    std::uint64_t (*curve_pair)(std::uint64_t n, std::uint64_t sigma, unsigned reach);
+    /// The reach's bounds and giant step.
+    void (*reach)(unsigned reach, std::uint32_t& b1, std::uint32_t& b2, std::uint32_t& d);
 };
 
 /// With the compiler's 128-bit product where it has one.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -312,6 +313,56 @@ TEST_P(SingleFile, FindsAProperDivisorOfEveryComposite) {
                                      9223156534167466489ULL, 18404023255395111361ULL}) {
         const std::uint64_t d = file().find_factor(hard);
         ASSERT_TRUE(d > 1 && d < hard && hard % d == 0) << hard;
+    }
+}
+
+// With n prime, a pair of curves finds n exactly where one of its start points vanishes: its
+// order, worked out by the oracle, is smooth to B1 but for one prime up to B2 (for orders
+// whose rest after stage 1 lies below B2 + D, a comparison may meet a smaller multiple by
+// chance, and those pairs are not pinned). Each reach, on primes of 14 to 19 bits.
+TEST_P(SingleFile, EachPairOfCurvesFindsWhatItsBoundsReach) {
+    std::uint32_t b1[3], b2[3], d[3];
+    for (unsigned reach = 0; reach < 3; ++reach) {
+        file().reach(reach, b1[reach], b2[reach], d[reach]);
+    }
+    int seen[3][4] = {};
+    std::mt19937_64 random(13);
+    for (int prime = 0; prime < 16; ++prime) {
+        const std::uint64_t p = oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
+        for (std::uint64_t sigma = 6; sigma < 30; sigma += 2) {
+            std::uint64_t order[2] = {};
+            for (std::uint64_t c = 0; c < 2; ++c) {
+                const std::optional<oracle::SuyamaStart> start =
+                    oracle::suyama_start(sigma + c, 1, p);
+                order[c] = start ? oracle::point_order(start->curve, start->point,
+                                                       oracle::point_count(start->curve))
+                                 : 0;
+            }
+            if (order[0] == 0 || order[1] == 0) {
+                continue;
+            }
+            for (unsigned reach = 0; reach < 3; ++reach) {
+                const oracle::Reached how[2] = {
+                    oracle::reached(order[0], b1[reach], b2[reach], d[reach]),
+                    oracle::reached(order[1], b1[reach], b2[reach], d[reach])};
+                if (how[0] == oracle::Reached::either || how[1] == oracle::Reached::either) {
+                    continue;
+                }
+                ++seen[reach][static_cast<int>(how[0])];
+                ++seen[reach][static_cast<int>(how[1])];
+                const bool finds =
+                    how[0] != oracle::Reached::never || how[1] != oracle::Reached::never;
+                ASSERT_EQ(file().curve_pair(p, sigma, reach), finds ? p : 0)
+                    << "p = " << p << ", sigma = " << sigma << ", reach " << reach;
+            }
+        }
+    }
+    // Enough curves of each kind at each reach that a fault in either stage shows (the
+    // 32-bit reach misses few primes this small).
+    for (unsigned reach = 0; reach < 3; ++reach) {
+        EXPECT_GE(seen[reach][static_cast<int>(oracle::Reached::stage1)], 5) << reach;
+        EXPECT_GE(seen[reach][static_cast<int>(oracle::Reached::stage2)], 5) << reach;
+        EXPECT_GE(seen[reach][static_cast<int>(oracle::Reached::never)], 2) << reach;
     }
 }
 
