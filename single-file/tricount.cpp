@@ -21,8 +21,8 @@
 //
 // Factoring m, cheapest first: trial division by the odd primes to 1051; a primality test exact
 // below 2^64 (Miller-Rabin to the bases 2, 7 and 61 below 2^32, Baillie-PSW above); Hart's
-// one-line factoring below 2^34; Lenstra's elliptic curves, two at a time. All in Montgomery's
-// arithmetic on 64-bit words.
+// one-line factoring below 2^34; Fermat's one step; Lenstra's elliptic curves, two at a time.
+// All in Montgomery's arithmetic on 64-bit words.
 //
 // The sections, each on what the ones before it give: words; arithmetic modulo n; tables;
 // primality; finding a factor; factorization; the count; the program.
@@ -222,7 +222,8 @@ struct Tables {
     Plan plans[3];
 
     Tables() {
-        bool composite[sieve_size] = {};
+        // Static, as the tables are: a fresh page of stack would cost a fault.
+        static bool composite[sieve_size];
         for (u32 i = 3; i * i < sieve_size; i += 2) {
             for (u32 j = i * i; !composite[i] && j < sieve_size; j += 2 * i) {
                 composite[j] = true;
@@ -668,6 +669,11 @@ u64 curves(const Modulus& mod, u64 sigma, const Plan& plan) {
 u64 find_factor(u64 n) {
     const Modulus mod(n);
     u64 d = n >> 34 == 0 ? one_line(n) : 0;
+    // Fermat's one step: with a the least above sqrt(n), n = a^2 - b^2 = (a - b)(a + b) where
+    // its two factors lie within about 2^(bits/4 + 1.5) of each other, as neighbouring primes
+    // do. a^2 may wrap to 0 at a = 2^32; a^2 - n, below 2^33, does not.
+    u64 a = square_root(n) + 1, b;
+    d = d == 0 && is_square(a * a - n, b) ? a - b : d;
     // The curves, from the reach for the least prime n can have on. A pair that finds every
     // prime of n at once says that they are small for its reach: the next pair takes the one
     // below, and after three such pairs at the least reach, trial division takes over.
@@ -795,10 +801,10 @@ const unsigned max_half = 256;  // 2^8 subset sums of half the at most 16 idempo
 
 // The sums modulo N of every subset of e[0 .. k), ascending, into sums; returns how many.
 // Each idempotent doubles the list, merging in the old sums plus e modulo N: from a sorted
-// list those are a rotation, the ones that wrap (a >= N - e) first, so no sort is needed.
+// list those are a rotation, the ones that wrap (a >= N - e) first, so no sort is needed. The
+// merge fills the list from its top, where no old sum is left to read.
 unsigned subset_sums(const Wide* e, unsigned k, Wide modulus, Wide* sums) {
-    Wide shifted[max_half / 2 + 1];
-    Wide merged[max_half];
+    Wide shifted[max_half / 2];
     unsigned size = 1;
     sums[0] = wide(0);
     for (unsigned j = 0; j < k; ++j) {
@@ -813,20 +819,13 @@ unsigned subset_sums(const Wide* e, unsigned k, Wide modulus, Wide* sums) {
         for (unsigned i = 0; i < wrap; ++i) {
             shifted[out++] = sums[i] + e[j];
         }
-        // Each list ends in a sentinel above every sum, so the merge needs no test of its ends.
-        const Wide top = {~u64{0}, 0};
-        sums[size] = shifted[size] = top;
-        unsigned a = 0, b = 0;
-        for (unsigned i = 0; i < 2 * size; ++i) {
-            const bool old_first = !(shifted[b] < sums[a]);
-            merged[i] = old_first ? sums[a] : shifted[b];
-            a += old_first;
-            b += !old_first;
+        for (unsigned a = size, b = size, top = 2 * size; b != 0;) {
+            const bool old = a != 0 && shifted[b - 1] < sums[a - 1];
+            sums[--top] = old ? sums[a - 1] : shifted[b - 1];
+            a -= old ? 1 : 0;
+            b -= old ? 0 : 1;
         }
         size *= 2;
-        for (unsigned i = 0; i < size; ++i) {
-            sums[i] = merged[i];
-        }
     }
     return size;
 }
@@ -908,8 +907,10 @@ u64 count_triangular_multiples(u64 n, u64 m) {
     // r = -a mod N, a = (the sum over S of the idempotents) mod N, and 1 <= r <= t exactly
     // when a >= N - t. The sums are counted meet-in-the-middle: each half's sums sorted, those
     // of a pair, below 2N, reduce to at least N - t when they lie in [N - t, N) or [2N - t, 2N).
-    Wide left[max_half + 1], right[max_half + 1];
+    Wide sums[2 * max_half];  // both halves' sums side by side, so that few take few pages
+    Wide* const left = sums;
     const unsigned left_size = subset_sums(e, k / 2, modulus, left);
+    Wide* const right = sums + left_size;
     const unsigned right_size = subset_sums(e + k / 2, k - k / 2, modulus, right);
     const Wide bound = modulus - wide(t);
     return (blocks << k) + pairs_at_least(left, left_size, right, right_size, bound) -

@@ -309,8 +309,19 @@ TEST_P(SingleFile, FindsAProperDivisorOfEveryComposite) {
             ASSERT_TRUE(d == p || d == q) << p << " * " << q << " gave " << d;
         }
     }
-    for (const std::uint64_t hard : {3699195223983271ULL, 5913516732475020881ULL,
-                                     9223156534167466489ULL, 18404023255395111361ULL}) {
+    // Neighbouring primes, which Fermat's step parts at once, from 18 to 32 bits.
+    for (unsigned bits = 18; bits <= 32; ++bits) {
+        const std::uint64_t p = bench::random_prime(random, bits);
+        std::uint64_t q = p + 2;
+        while (!oracle::is_prime_reference(q)) {
+            q += 2;
+        }
+        const std::uint64_t d = file().find_factor(p * q);
+        ASSERT_TRUE(d == p || d == q) << p << " * " << q << " gave " << d;
+    }
+    for (const std::uint64_t hard :
+         {3699195223983271ULL, 5913516732475020881ULL, 9223156534167466489ULL,
+          18404023255395111361ULL, 18446743979220271189ULL}) {
         const std::uint64_t d = file().find_factor(hard);
         ASSERT_TRUE(d > 1 && d < hard && hard % d == 0) << hard;
     }
