@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the one file costs to compile, as a judge compiles it: user time and peak memory of
 # `COMPILER -std=c++11 -O2 single-file/tricount.cpp`, with g++ and clang++, beside the plain scan
-# written as one file (below), the least of five runs each, in the same run. Prints the ratios;
+# written as one file (below), in the same run. Prints the ratios;
 # fails where the one file takes more than 4 times the scan's time or 1.5 times its memory
 # with either compiler.
 #
@@ -49,11 +49,16 @@ int main() {
 }
 EOF
 
-least() {  # compiler source: "seconds kilobytes", the least of each over five runs
-    for _ in 1 2 3 4 5; do
-        /usr/bin/time -f '%U %M' -o "$work/cost" "$1" -std=c++11 -O2 "$2" -o "$work/program"
+# GNU time counts user time in hundredths of a second, a tenth of the plain scan's: each figure
+# is the least over three rounds of five compiles in a row, timed together, so that the
+# rounding is a fiftieth as large; the memory is the least peak of the three.
+least() {  # compiler source: "seconds kilobytes" for one compile
+    for _ in 1 2 3; do
+        # shellcheck disable=SC2016 # the loop's own arguments, expanded by the inner shell
+        /usr/bin/time -f '%U %M' -o "$work/cost" sh -c 'for i in 1 2 3 4 5; do
+            "$0" -std=c++11 -O2 "$1" -o "$2" || exit 1; done' "$1" "$2" "$work/program"
         cat "$work/cost"
-    done | awk 'NR == 1 || $1 < t { t = $1 } NR == 1 || $2 < m { m = $2 } END { print t, m }'
+    done | awk 'NR == 1 || $1 < t { t = $1 } NR == 1 || $2 < m { m = $2 } END { print t / 5, m }'
 }
 
 status=0
