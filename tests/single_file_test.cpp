@@ -39,20 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, SingleFile,
                          ::testing::Values(&single_file::native, &single_file::portable),
                          [](const auto& test) { return std::string(test.param->name); });
 
-// Values at the borders of a word and of its halves, and random ones of every size.
-std::vector<std::uint64_t> border_and_random_words(std::uint64_t seed, int random_count) {
-    std::vector<std::uint64_t> words = {
-        0,           1,           2,           3,         0xFFFFFFFF, 0x100000000,
-        0x100000001, 1ULL << 62U, 1ULL << 63U, max64 - 1, max64,      0xFFFFFFFF00000000ULL};
-    std::mt19937_64 random(seed);
-    for (int i = 0; i < random_count; ++i) {
-        words.push_back(random() >> static_cast<unsigned>(i % 64));
-    }
-    return words;
-}
-
 TEST_P(SingleFile, ProductIsTheSchoolbookOne) {
-    const std::vector<std::uint64_t> words = border_and_random_words(1, 400);
+    const std::vector<std::uint64_t> words = oracle::borders_and_random(400, 1);
     for (const std::uint64_t a : words) {
         for (const std::uint64_t b : words) {
             std::uint64_t high = 0;
@@ -104,7 +92,7 @@ TEST_P(SingleFile, SquareRootAndSquaresAtTheBordersAndAtRandom) {
 
 TEST_P(SingleFile, InverseModuloTimesTheNumberIsTheirGcd) {
     std::mt19937_64 random(4);
-    for (const std::uint64_t modulus : border_and_random_words(5, 300)) {
+    for (const std::uint64_t modulus : oracle::borders_and_random(300, 5)) {
         if (modulus < 2) {
             continue;
         }
