@@ -9,96 +9,21 @@
 #include <optional>
 #include <random>
 
+#include "curve_orders.hpp"
+#include "factor/curves/ecm.hpp"
+#include "factor/curves/sigma_family.hpp"
 #include "factor/plans.hpp"
-#include "factor/sigma_family.hpp"
-#include "factor/split.hpp"
-#include "number/float_lanes_avx2.hpp"
 #include "number/montgomery.hpp"
-#include "number/montgomery_avx512.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
 namespace {
 
-using oracle::addmod;
-using oracle::inverse_mod_prime;
-using oracle::mulmod;
-using oracle::submod;
-
-// Suyama's curve and start point for sigma = a / b modulo p, from the formulas: u = a^2 - 5b^2,
-// v = 4ab, x0 = u^3 / v^3, A + 2 = (v - u)^3 (3u + v) / (4 u^3 v); B puts (x0, 1) on the curve.
-// None when the curve is singular or the point is not defined.
-struct StartPoint {
-    oracle::MontgomeryCurve curve;
-    oracle::CurvePoint point;
-};
-
-std::optional<StartPoint> suyama(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
-    const std::uint64_t u = submod(mulmod(a, a, p), mulmod(5, mulmod(b, b, p), p), p);
-    const std::uint64_t v = mulmod(4, mulmod(a, b, p), p);
-    const std::uint64_t u3 = mulmod(u, mulmod(u, u, p), p);
-    const std::uint64_t v3 = mulmod(v, mulmod(v, v, p), p);
-    if (u == 0 || v == 0) {
-        return std::nullopt;
-    }
-    const std::uint64_t v_minus_u = submod(v, u, p);
-    const std::uint64_t a_plus_2 =
-        mulmod(mulmod(mulmod(v_minus_u, mulmod(v_minus_u, v_minus_u, p), p),
-                      addmod(mulmod(3, u, p), v, p), p),
-               inverse_mod_prime(mulmod(4, mulmod(u3, v, p), p), p), p);
-    const std::uint64_t curve_a = submod(a_plus_2, 2, p);
-    if (mulmod(curve_a, curve_a, p) == 4) {
-        return std::nullopt;
-    }
-    const std::uint64_t x0 = mulmod(u3, inverse_mod_prime(v3, p), p);
-    const std::uint64_t f =
-        mulmod(x0, addmod(addmod(mulmod(x0, x0, p), mulmod(curve_a, x0, p), p), 1, p), p);
-    if (f == 0) {
-        // (x0, 0) has order 2 on every twist; give it a curve on which it lies.
-        return StartPoint{{curve_a, 1, p}, std::array<std::uint64_t, 2>{x0, 0}};
-    }
-    return StartPoint{{curve_a, f, p}, std::array<std::uint64_t, 2>{x0, 1}};
-}
-
-// The order of kP from the order of P, k the stage 1 multiplier for b1: each prime q <= b1
-// loses the largest power of q up to b1.
-std::uint64_t order_after_stage1(std::uint64_t order, std::uint32_t b1) {
-    for (std::uint64_t q = 2; q <= b1; ++q) {
-        if (!oracle::is_prime_by_trial(q)) {
-            continue;
-        }
-        for (std::uint64_t power = q; power <= b1 && order % q == 0; power *= q) {
-            order /= q;
-        }
-    }
-    return order;
-}
-
-enum class Reached { stage1, stage2, never, either };
-
-Reached reached(std::uint64_t order, const StagePlan& bounds) {
-    const std::uint64_t rest = order_after_stage1(order, bounds.b1);
-    if (rest == 1) {
-        return Reached::stage1;
-    }
-    if (rest > bounds.b1 && rest <= bounds.b2 && oracle::is_prime_by_trial(rest)) {
-        return Reached::stage2;
-    }
-    // Stage 2 compares the multiples j, g D and g D -/+ j of kP, all below B2 + D; it may
-    // happen on a multiple of a smaller order.
-    return rest >= bounds.b2 + bounds.giant_step ? Reached::never : Reached::either;
-}
-
-// The sigma the family draws curve_number-th modulo p, as plain residues.
-std::array<std::uint64_t, 2> family_sigma(std::uint64_t p, std::uint64_t curve_number) {
-    const Montgomery mod(p);
-    SigmaFamily family(mod);
-    Sigma sigma{};
-    for (std::uint64_t i = 0; i <= curve_number; ++i) {
-        EXPECT_EQ(family.next(sigma), 0U) << p;
-    }
-    return {mod.from_form(sigma.numerator), mod.from_form(sigma.denominator)};
-}
+using curve_orders::family_sigma;
+using curve_orders::Reached;
+using curve_orders::reached;
+using curve_orders::StartPoint;
+using curve_orders::suyama;
 
 TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
     constexpr std::array reaches = {EcmReach::small, EcmReach::large};
@@ -144,69 +69,6 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
         EXPECT_GE(counts[static_cast<std::size_t>(Reached::never)], 5);
     }
 }
-
-#if TRICOUNT_HAS_AVX512_IFMA
-// The lanes of each vector code this run has draw the same curves in the same order, eight a
-// batch; stage 2's product takes in what stage 1 found, so a lane's product vanishes modulo p
-// exactly when either stage reaches the order of its start point. The scalar code finds the same
-// on the same curve to the same bounds.
-struct LaneCurves {
-    const char* name;
-    bool available;
-    std::array<std::uint64_t, 8> (*trace)(std::uint64_t n, std::uint64_t batch) noexcept;
-};
-
-TEST(LaneEcm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
-    const LaneCurves lanes[] = {{"avx512", avx512::available(), avx512::ecm_small_trace},
-                                {"avx2", avx2::available(), avx2::ecm_small_trace}};
-    if (!lanes[0].available && !lanes[1].available) {
-        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
-    }
-    for (const LaneCurves& road : lanes) {
-        if (!road.available) {
-            continue;
-        }
-        std::array<int, 4> seen{};
-        std::mt19937_64 random(2026);
-        for (int prime = 0; prime < 12; ++prime) {
-            const std::uint64_t p =
-                oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
-            for (std::uint64_t batch = 0; batch < 2; ++batch) {
-                const std::array<std::uint64_t, 8> trace = road.trace(p, batch);
-                for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
-                    const std::uint64_t curve_number = 8 * batch + lane;
-                    const CurveTrace scalar = ecm_curve_trace(p, ecm_lanes_plan, curve_number);
-                    const auto where = ::testing::Message()
-                                       << road.name << ", p = " << p << ", curve " << curve_number;
-                    ASSERT_LE(trace[lane], p) << where;  // p where the family stopped
-                    if (scalar.setup != 1) {
-                        // A denominator of the setup vanishes modulo p, which the lanes carry on.
-                        EXPECT_EQ(scalar.setup % p, 0U) << where;
-                        EXPECT_EQ(trace[lane], 0U) << where;
-                        continue;
-                    }
-                    const auto [a, b] = family_sigma(p, curve_number);
-                    const std::optional<StartPoint> start = suyama(a, b, p);
-                    ASSERT_TRUE(start.has_value()) << where;
-                    const std::uint64_t order = oracle::point_order(
-                        start->curve, start->point, oracle::point_count(start->curve));
-                    const Reached how = reached(order, ecm_lanes_plan);
-                    ++seen[static_cast<std::size_t>(how)];
-                    if (how != Reached::either) {
-                        EXPECT_EQ(trace[lane] == 0, how != Reached::never)
-                            << where << ", order " << order;
-                        EXPECT_EQ(scalar.stage1 == 0, how == Reached::stage1) << where;
-                        EXPECT_EQ(scalar.stage2 == 0, how != Reached::never) << where;
-                    }
-                }
-            }
-        }
-        EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage1)], 5) << road.name;
-        EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage2)], 5) << road.name;
-        EXPECT_GE(seen[static_cast<std::size_t>(Reached::never)], 5) << road.name;
-    }
-}
-#endif
 
 }  // namespace
 }  // namespace tricount::detail

@@ -1,4 +1,4 @@
-#include "factor/factor.hpp"
+#include "factor/factorize.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::har
 struct Road {
     std::string shows;
     std::uint64_t m;
-    FactorizeWork vector;  // with the trial division to 2^14 in either vector code's lanes
+    FactorizeWork lanes;  // on the AVX-512 and AVX2 roads, whose lanes divide on to 2^14
     FactorizeWork scalar;
 
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.shows; }
@@ -144,7 +144,7 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
         const Factorization factors = factorize(GetParam().m, done);
         ASSERT_NE(factors.size(), 0U);
         const FactorizeWork& expected =
-            road == roads::Road::scalar ? GetParam().scalar : GetParam().vector;
+            road == roads::Road::scalar ? GetParam().scalar : GetParam().lanes;
         EXPECT_EQ(done.primality_tests, expected.primality_tests) << roads::name(road);
         EXPECT_EQ(done.extended_trial_scans, expected.extended_trial_scans) << roads::name(road);
         EXPECT_EQ(done.p_minus_1, expected.p_minus_1) << roads::name(road);

@@ -1,4 +1,4 @@
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "factor/base2_pseudoprimes.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {

@@ -4,9 +4,9 @@
 // multiply-add. v / p rounded to an integer q, from v times 1/p rounded, is within
 // 1/2 + 2^-14 of v / p, so v - q p, exact out of another, lies within p of 0: it is 0 exactly
 // where p divides v, and so x.
-#include "number/float_lanes_avx2.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
 #include <bit>
@@ -15,8 +15,8 @@
 #include <iterator>
 
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
+#include "number/float_lanes_avx2.hpp"
 
 namespace tricount::detail::avx2 {
 

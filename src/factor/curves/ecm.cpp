@@ -12,18 +12,20 @@
 // and the products that a projective table and stage 2's cross products add cost less than an
 // inversion's chain of divisions. Above it, residues lie in [0, n), and the curves bring every
 // point to Z = 1 by batch inversions, which a curve's setup, its table and its stage 2 share.
+#include "factor/curves/ecm.hpp"
+
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "factor/curves.hpp"
-#include "factor/pairs_product.hpp"
+#include "factor/curves/curves.hpp"
+#include "factor/curves/sigma_family.hpp"
 #include "factor/plans.hpp"
-#include "factor/sigma_family.hpp"
-#include "factor/split.hpp"
-#include "factor/stages.hpp"
+#include "factor/stages/pairs_product.hpp"
+#include "factor/stages/stages.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 #include "number/signed_montgomery.hpp"
@@ -208,7 +210,7 @@ std::size_t place_denominators(const std::array<Setup, Width>& setups,
 // end in a modular inversion, a long chain of Euclid's divisions, and neither waits on the
 // other: they share one, the next setups' denominators inverted with the group's last Z.
 template <std::size_t Width, typename Arithmetic>
-std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
+std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod, unsigned& curves) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
     const SetupConstants<std::uint64_t> constants = setup_constants(mod);
@@ -254,6 +256,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         }
         const std::array<Stage1Outcome, Width> outcomes =
             stage1_from<Width>(mod, setups, inverses, setup_inverses, plan);
+        curves += Width;
         const bool more = draw();
         inverted = false;
         // Stage 1 alone splits about one large curve in a hundred. Its point is then at infinity
@@ -370,17 +373,18 @@ private:
     SetupConstants<SignedResidue> constants_;
 };
 
-std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
-    SignedCurves curves(n);
-    const SignedMontgomery& mod = curves.arithmetic();
+std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
+    SignedCurves family(n);
+    const SignedMontgomery& mod = family.arithmetic();
     SignedSetups setups;
     std::uint64_t whole_finds = 0;
-    for (std::uint64_t drawn = 0; drawn < ecm_max_curves && curves.draw(setups);
+    for (std::uint64_t drawn = 0; drawn < ecm_max_curves && family.draw(setups);
          drawn += curves_together) {
         const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
             projective_stage1<curves_together>(mod, setups, plan);
+        curves += curves_together;
         for (std::size_t i = 0; i < curves_together; ++i) {
-            const SignedResidue product = curves.stage2(setups[i], reached[i], plan);
+            const SignedResidue product = family.stage2(setups[i], reached[i], plan);
             std::uint64_t d = gcd(mod.canonical(product), n);
             if (d == n) {
                 d = gcd(mod.canonical(reached[i].z), n);  // what stage 1 alone found, as above
@@ -491,10 +495,21 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
     return ecm_large_plan;
 }
 
-std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
+std::uint64_t ecm(std::uint64_t n, EcmReach reach, unsigned& curves) noexcept {
     const StagePlan& plan = ecm_plan(reach);
-    return n < SignedMontgomery::limit ? signed_ecm(n, plan)
-                                       : ecm_in<curves_together>(plan, Montgomery(n));
+    return n < SignedMontgomery::limit ? ecm_signed(n, plan, curves)
+                                       : ecm_inverting(n, plan, curves);
+}
+
+std::uint64_t ecm_signed(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
+    // Past the limit the signed products outgrow their bound and come out wrong, silently.
+    assert(n % 2 == 1 && n > 1 && n < SignedMontgomery::limit);
+    return signed_ecm(n, plan, curves);
+}
+
+std::uint64_t ecm_inverting(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
+    assert(n % 2 == 1 && n > 1);
+    return ecm_in<curves_together>(plan, Montgomery(n), curves);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,

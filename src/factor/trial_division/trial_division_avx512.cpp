@@ -2,9 +2,9 @@
 // lanes of AVX-512 (montgomery_avx512.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as
 // TrialDivisor does, on AVX-512 DQ's 64-bit products. All 1,728 of them cost less than p - 1 or
 // a curve takes to find such a prime.
-#include "factor/split.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "factor/plans.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery_avx512.hpp"
 

@@ -9,6 +9,8 @@
 // its time is their latency, while stage 2's products are independent and overlap, so that a
 // stage 2 forty times as long as stage 1 pays for itself. A reach finds a prime p at
 // once or never: each runs at most once on a number, before the curves.
+#include "factor/p_minus_1/p_minus_1.hpp"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -16,10 +18,9 @@
 #include <span>
 #include <utility>
 
-#include "factor/pairs_product.hpp"
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
-#include "factor/stages.hpp"
+#include "factor/stages/pairs_product.hpp"
+#include "factor/stages/stages.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 

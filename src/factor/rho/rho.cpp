@@ -5,7 +5,7 @@
 // The walk y <- y^2 + c runs in Montgomery form without converting: that is still a
 // polynomial map modulo n, and x - y in form is (x - y) * 2^64, which has the same gcd with n.
 
-#include "factor/split.hpp"
+#include "factor/rho/rho.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 

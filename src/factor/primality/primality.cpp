@@ -5,7 +5,7 @@
 // J. L. Selfridge and S. S. Wagstaff, "The pseudoprimes to 25 * 10^9", Math. Comp. 35 (1980).
 // The Lucas sequences U and V for P and Q have V_2k = V_k^2 - 2 Q^k and D U_k^2 = V_k^2 - 4 Q^k;
 // W_k = V_2k / Q^k is the V of P^2 / Q - 2 and 1, whose ladder needs no powers of Q.
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
 
 #include <array>
 #include <bit>
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "factor/base2_pseudoprimes.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/compiler.hpp"
 #include "number/montgomery.hpp"
@@ -339,10 +339,10 @@ SievedVerdict climbed_alone_below_2_32(std::uint64_t n, std::size_t next) noexce
     for (unsigned bit = base2.steps(); bit-- != 0;) {
         base2.step(bit);
         if (divisor_beside(n, next)) {
-            return {next, false};
+            return {next, false, false};
         }
     }
-    return {next, base2.verdict() && !is_listed_base_2_pseudoprime(n)};
+    return {next, base2.verdict() && !is_listed_base_2_pseudoprime(n), false};
 }
 
 // The test on n. Below 2^32 the strong test to base 2 and the list decide, one ladder. Above,
@@ -363,16 +363,16 @@ SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
     // for a Wieferich prime p, 2^(p-1) = 1 (mod p^2), and below 2^32 those are 1093 and 3511:
     // without them, what reaches the Lucas verdict is squarefree.
     if (wieferich_1093.divides(n) || wieferich_3511.divides(n)) {
-        return {next, false};
+        return {next, false, true};
     }
     const std::int64_t d = selfridge_d(n);
     if (d == 0) {
-        return {next, false};
+        return {next, false, true};
     }
     const auto climb = [&](const auto& mod) -> SievedVerdict {
         const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
         if (q_inverse == 0) {
-            return {next, false};
+            return {next, false, true};
         }
         StrongLucas lucas(mod, n, q_inverse);
         StrongBase2For<std::remove_cvref_t<decltype(mod)>> base2(mod, n);
@@ -384,10 +384,10 @@ SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
             }
             lucas.step(bit);
             if (divisor_beside(n, next)) {
-                return {next, false};
+                return {next, false, true};
             }
         }
-        return {next, base2.verdict() && lucas.verdict()};
+        return {next, base2.verdict() && lucas.verdict(), true};
     };
     return n < LazyMontgomery::doubling_limit
                ? climb(LazyMontgomery(n, LazyMontgomery::without_to_form))
@@ -429,16 +429,16 @@ SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first
     // a small n's ladders left, or all of them when Selfridge's search refused n.
     const SievedVerdict climbed = climbed_side_by_side(n, first);
     if (climbed.probable_prime) {
-        return {trial_divisors.size(), true};
+        return {trial_divisors.size(), true, climbed.lucas};
     }
     // The divisors the ladders did not reach. n is above 2^20, past the square of each.
     const std::size_t next =
         climbed.next + least_dividing(std::span(trial_divisors).subspan(climbed.next), n);
-    return {next, false};
+    return {next, false, climbed.lucas};
 }
 
-bool passes_primality_test(std::uint64_t n) noexcept {
-    return climbed_side_by_side(n, trial_divisors.size()).probable_prime;
+SievedVerdict primality_test(std::uint64_t n) noexcept {
+    return climbed_side_by_side(n, trial_divisors.size());
 }
 
 }  // namespace tricount::detail
