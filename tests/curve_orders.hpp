@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "factor/curves/sigma_family.hpp"
 #include "factor/stages/stages.hpp"
@@ -143,6 +144,74 @@ inline Find find(std::uint64_t p, std::uint64_t curve_number, const StagePlan& p
             break;
     }
     return Find::unknown;
+}
+
+/// The ways the curves are searched: eight a batch in the lanes (lane_curves.inc), two a group
+/// in the scalar code on signed residues and inverting (ecm.cpp).
+enum class Search { lanes, signed_residues, inverting };
+
+/// What a search finds, and the curves it takes through stage 1.
+struct SearchOutcome {
+    std::uint64_t divisor;  // 0 where it gives up
+    unsigned curves;
+    std::uint64_t deciding_curve;  // the curve that splits n, or the last it looks at
+    bool by_stage2_alone;          // the deciding curve found its prime in stage 2 only
+};
+
+/// What the search of the product of the distinct primes finds to the bounds of plan, by the
+/// design of the searches: the curves go through stage 1 a group at a time (eight in the lanes,
+/// two in the scalar code) and are looked at in the family's order. A curve splits n where the
+/// primes it finds are some but not all of them. What it finds is what its stage 2 product
+/// shows (stage 1's finds and stage 2's); where that is all of n's primes, the scalar code looks
+/// at stage 1's finds alone, and the inverting code, on a plan with a gcd after stage 1, looks at
+/// those first. The scalar code gives up at the third curve that finds every prime (whose
+/// primes rho finds faster), the lanes never; every search gives up after 200 curves. Nothing
+/// where the oracle cannot tell what a curve it looks at finds.
+inline std::optional<SearchOutcome> expected_search(const std::vector<std::uint64_t>& primes,
+                                                    const StagePlan& plan, Search search) {
+    constexpr unsigned max_curves = 200;
+    constexpr unsigned whole_finds_to_give_up = 3;
+    const unsigned group = search == Search::lanes ? 8 : 2;
+    std::uint64_t n = 1;
+    for (const std::uint64_t p : primes) {
+        n *= p;
+    }
+    unsigned whole_finds = 0;
+    for (unsigned first = 0; first < max_curves; first += group) {
+        // A group is set up and goes through stage 1 whole, each curve of it before any is
+        // looked at: the product of the primes each curve's stage 1 and both stages find. The
+        // inverting search inverts the next group's setups with this one's last stage 2, where
+        // a setup that divides by 0 modulo a prime would show that prime.
+        const unsigned set_up = search == Search::inverting ? 2 * group : group;
+        std::vector<std::uint64_t> stage1(set_up, 1);
+        std::vector<std::uint64_t> both(set_up, 1);
+        for (unsigned lane = 0; lane < set_up; ++lane) {
+            for (const std::uint64_t p : primes) {
+                const Find how = find(p, first + lane, plan);
+                if (how == Find::unknown) {
+                    return std::nullopt;
+                }
+                stage1[lane] *= how == Find::stage1 ? p : 1;
+                both[lane] *= how != Find::nothing ? p : 1;
+            }
+        }
+        for (unsigned lane = 0; lane < group; ++lane) {
+            const unsigned curve = first + lane;
+            std::uint64_t d = both[lane];
+            if (search == Search::inverting && plan.gcd_after_stage1) {
+                d = stage1[lane] != 1 ? stage1[lane] : both[lane];
+            } else if (search != Search::lanes && d == n) {
+                d = stage1[lane];
+            }
+            if (d != 1 && d != n) {
+                return SearchOutcome{d, first + group, curve, stage1[lane] == 1};
+            }
+            if (search != Search::lanes && d == n && ++whole_finds == whole_finds_to_give_up) {
+                return SearchOutcome{0, first + group, curve, false};
+            }
+        }
+    }
+    return SearchOutcome{0, max_curves, max_curves - 1, false};
 }
 
 }  // namespace tricount::detail::curve_orders

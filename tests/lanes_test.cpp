@@ -27,9 +27,12 @@ namespace lanes = TRICOUNT_TEST_LANES;
 
 using cases::expect_proper_divisor;
 using cases::semiprimes;
+using curve_orders::expected_search;
 using curve_orders::family_sigma;
 using curve_orders::Reached;
 using curve_orders::reached;
+using curve_orders::Search;
+using curve_orders::SearchOutcome;
 using curve_orders::StartPoint;
 using curve_orders::suyama;
 
@@ -202,6 +205,30 @@ TEST(LaneEcm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
     EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage1)], 5);
     EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage2)], 5);
     EXPECT_GE(seen[static_cast<std::size_t>(Reached::never)], 5);
+}
+
+// The lanes' search, batch by batch, against what its design means (curve_orders.hpp): for
+// each lane, a product of two primes whose first split is that lane's, and which a search that
+// never took that lane's gcd would split later or by the other prime.
+TEST(LaneEcm, TakesTheBatchesItsDesignMeans) {
+    struct Row {
+        std::uint64_t p;
+        std::uint64_t q;
+        std::uint64_t deciding_curve;
+    };
+    const Row rows[] = {{31907, 63073, 0}, {12919, 22549, 1}, {54767, 128189, 2},
+                        {19031, 35081, 3}, {47207, 76597, 4}, {25771, 37871, 5},
+                        {10223, 24671, 6}, {51169, 99523, 7}};
+    for (const Row& row : rows) {
+        const std::optional<SearchOutcome> expected =
+            expected_search({row.p, row.q}, ecm_lanes_plan, Search::lanes);
+        ASSERT_TRUE(expected.has_value()) << row.p << " * " << row.q;
+        ASSERT_EQ(expected->deciding_curve, row.deciding_curve) << row.p << " * " << row.q;
+        unsigned curves = 0;
+        EXPECT_EQ(lanes::ecm_small(row.p * row.q, curves), expected->divisor)
+            << row.p << " * " << row.q;
+        EXPECT_EQ(curves, expected->curves) << row.p << " * " << row.q;
+    }
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ using Curve = MontgomeryCurve<Arithmetic, false>;
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
-// the product of all, whose gcd with n then shows it; otherwise returns 0. The values at even
+// the product of all, whose gcd with n then shows it, or n where that product is 0 modulo n;
+// otherwise returns 0. The values at even
 // and at odd places go in two chains of running products: each product waits on the one
 // before, and two chains halve that wait.
 template <typename Arithmetic, std::size_t Size>
@@ -63,7 +64,9 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
     // is spent on the common case. (x R)^-1 in form is x^-1 R = to_form(from_form(x R)^-1).
     const std::uint64_t plain_inverse = inverse_mod(mod.from_form(all), mod.modulus());
     if (plain_inverse == 0) {
-        return all;
+        // Every prime of n shared, as where a curve's stage 1 found them all: a product of 0
+        // would read as none shared, and the curves would go on from inverses of 0.
+        return all != 0 ? all : mod.modulus();
     }
     const std::uint64_t inverse = mod.to_form(plain_inverse);
     // The inverses of the two chains' products, each taken down its chain.
