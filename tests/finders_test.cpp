@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -116,6 +117,71 @@ TEST(OneLine, SplitsPrimesCloseTogetherByItsThreeHundredAndFifteenthStep) {
         }
     }
     EXPECT_GT(tried, 50);
+}
+
+// Hart's one-line factoring as its design states it (one_line.cpp), in plain integers: for the
+// multipliers k = 315 i, i = 1 to 512, the least a >= sqrt(4 k n) that Lehman's congruences
+// allow (a odd for even k; for odd k, a = k + n modulo 4, and modulo 8 where 4 divides k + n),
+// and a find where a^2 - 4 k n is a square b^2 with gcd(a + b, n) neither 1 nor n.
+struct HartRun {
+    std::uint64_t divisor;
+    unsigned steps;
+};
+
+HartRun hart_by_definition(std::uint64_t n) {
+    for (unsigned i = 1; i <= 512; ++i) {
+        const std::uint64_t k = 315 * std::uint64_t{i};
+        const std::uint64_t four_k_n = 4 * k * n;  // below 2^54 for n below 2^34
+        std::uint64_t a = oracle::isqrt(four_k_n);
+        a += a * a < four_k_n ? 1 : 0;
+        const std::uint64_t modulus = k % 2 == 0 ? 2 : (k + n) % 4 == 0 ? 8 : 4;
+        const std::uint64_t wanted = k % 2 == 0 ? 1 : (k + n) % modulus;
+        while (a % modulus != wanted) {
+            ++a;
+        }
+        const std::uint64_t excess = a * a - four_k_n;
+        const std::uint64_t b = oracle::isqrt(excess);
+        if (b * b == excess) {
+            const std::uint64_t d = std::gcd(a + b, n);
+            if (d != 1 && d != n) {
+                return {d, i};
+            }
+        }
+    }
+    return {0, 512};
+}
+
+// The steps of Hart's one-line factoring, one a multiplier, as its design means: a step
+// changed (the even multipliers' a, say) may still find a factor, later or never.
+TEST(OneLine, TakesTheStepsItsDefinitionMeans) {
+    std::mt19937_64 random(2030);
+    std::vector<std::uint64_t> composites;
+    for (unsigned bits = 30; bits <= 34; ++bits) {
+        for (int i = 0; i < 60; ++i) {
+            const unsigned low = bits / 2 - static_cast<unsigned>(i % 4);
+            const std::uint64_t p = oracle::random_prime(random, low);
+            const std::uint64_t q = oracle::random_prime(random, bits - low);
+            if (p * q < one_line_below && p != q) {
+                composites.push_back(p * q);
+            }
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        composites.push_back(oracle::random_prime(random, 11) * oracle::random_prime(random, 11) *
+                             oracle::random_prime(random, 11));
+    }
+    int found = 0;
+    int found_at_even_k = 0;
+    for (const std::uint64_t n : composites) {
+        const HartRun expected = hart_by_definition(n);
+        unsigned steps = 0;
+        EXPECT_EQ(one_line(n, steps), expected.divisor) << n;
+        EXPECT_EQ(steps, expected.steps) << n;
+        found += expected.divisor != 0 ? 1 : 0;
+        found_at_even_k += expected.divisor != 0 && expected.steps % 2 == 0 ? 1 : 0;
+    }
+    EXPECT_GT(found, 200);
+    EXPECT_GT(found_at_even_k, 50);
 }
 
 // Below 2^57 the curves run on signed residues, above it inverting on residues in [0, n): the

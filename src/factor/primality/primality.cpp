@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -172,32 +173,36 @@ constexpr std::int64_t square_check_after = 13;
 
 }  // namespace
 
-std::int64_t selfridge_d(std::uint64_t n) noexcept {
+SelfridgeSearch selfridge_search(std::uint64_t n) noexcept {
+    assert(n % 2 == 1 && n >= 3);
     std::int64_t d = 5;
+    unsigned square_checks = 0;
     if (n > magnitude(listed_d.back())) {
         const SymbolMasks symbols = listed_symbols(n, std::make_index_sequence<listed_d.size()>{});
         if (symbols.stops != 0) {
             const auto first = static_cast<unsigned>(std::countr_zero(symbols.stops));
-            return ((symbols.zero >> first) & 1U) != 0 ? 0 : listed_d[first];  // |D| < n
+            return {((symbols.zero >> first) & 1U) != 0 ? 0 : listed_d[first], 0};  // |D| < n
         }
+        ++square_checks;
         const std::uint64_t root = isqrt(n);
         if (root * root == n) {
-            return 0;
+            return {0, square_checks};
         }
         d = next_d(listed_d.back());
     }
     for (;;) {
         const int symbol = jacobi(d, n);
         if (symbol == -1) {
-            return d;
+            return {d, square_checks};
         }
         if (symbol == 0 && magnitude(d) != n) {  // |d| is small
-            return 0;
+            return {0, square_checks};
         }
         if (d == square_check_after) {
+            ++square_checks;
             const std::uint64_t root = isqrt(n);
             if (root * root == n) {
-                return 0;
+                return {0, square_checks};
             }
         }
         d = next_d(d);

@@ -70,9 +70,19 @@ struct SievedVerdict {
     return n == 1 ? result : 0;
 }
 
+/// What Selfridge's search found for n: D, or 0 when n is shown composite first; and how many
+/// times it asked whether n is a square, for the tests that bound its work.
+struct SelfridgeSearch {
+    std::int64_t d;
+    unsigned square_checks;
+};
+
 /// Selfridge's D for n, odd and at least 3: the first of 5, -7, 9, -11, ... with (D/n) = -1;
 /// or 0 when n is shown composite first, by a D that shares a factor with it or by being a
 /// square (which has no such D).
-[[nodiscard]] std::int64_t selfridge_d(std::uint64_t n) noexcept;
+[[nodiscard]] SelfridgeSearch selfridge_search(std::uint64_t n) noexcept;
+[[nodiscard]] inline std::int64_t selfridge_d(std::uint64_t n) noexcept {
+    return selfridge_search(n).d;
+}
 
 }  // namespace tricount::detail
