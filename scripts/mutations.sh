@@ -14,7 +14,10 @@
 # it. Some faults slow a call down and change no answer: the tests that bound each finder's work
 # must catch those too. About twenty minutes: a debug build, then a rebuild and a test run a
 # fault.
+#
+#   scripts/mutations.sh [PATTERN]   only the faults whose name PATTERN (grep -E) matches
 set -euo pipefail
+only=${1:-}
 cd "$(dirname "$0")/.."
 
 work=$(mktemp -d)
@@ -319,6 +322,62 @@ faults=(
     'odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),'
     'odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dn),'
 
+    # Slowdowns: the answers stay right, and only the tests that bound the work can tell.
+    "the lanes' search never takes the last lane's gcd"
+    lanes
+    $'        for (const std::uint64_t product : products) {\n            if (const std::uint64_t d = gcd(product, n); d != 1 && d != n) {'
+    $'        for (std::size_t lane = 0; lane + 1 < lane_count; ++lane) {\n            if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {'
+
+    "the lanes' search never takes the first lane's gcd"
+    lanes
+    $'        for (const std::uint64_t product : products) {\n            if (const std::uint64_t d = gcd(product, n); d != 1 && d != n) {'
+    $'        for (std::size_t lane = 1; lane < lane_count; ++lane) {\n            if (const std::uint64_t d = gcd(products[lane], n); d != 1 && d != n) {'
+
+    "the signed curves run stage 2 on only the first curve of each pair"
+    every
+    $'        for (std::size_t i = 0; i < curves_together; ++i) {\n            const SignedResidue product'
+    $'        for (std::size_t i = 0; i < 1; ++i) {\n            const SignedResidue product'
+
+    "the inverting curves run stage 2 on only the first curve of each pair"
+    every
+    $'        for (std::size_t lane = 0; lane < Width; ++lane) {\n            const Stage1Outcome& outcome = outcomes[lane];'
+    $'        for (std::size_t lane = 0; lane < 1; ++lane) {\n            const Stage1Outcome& outcome = outcomes[lane];'
+
+    "Hart's one-line factoring leaves a as it is for even k"
+    every
+    'return a | 1U;'
+    'return a;'
+
+    "the strong test to base 2 decides alone only below 2^31"
+    every
+    'if (n < listed_below) {'
+    'if (n < listed_below / 2) {'
+
+    "the count walks the residues up to eight primes"
+    every
+    'constexpr std::size_t walk_up_to = 7;'
+    'constexpr std::size_t walk_up_to = 8;'
+
+    "the curves give way to rho after thirty whole finds"
+    every
+    'inline constexpr std::uint64_t ecm_max_whole_finds = 3;'
+    'inline constexpr std::uint64_t ecm_max_whole_finds = 30;'
+
+    "Selfridge's search asks whether n is a square at every D but 13"
+    every
+    'if (d == square_check_after) {'
+    'if (d != square_check_after) {'
+
+    "the ladder gives AVX2's lanes pieces up to 2^47"
+    avx2
+    'if (x < avx2::ecm_small_below && avx2::available()) {'
+    'if (x < 4 * avx2::ecm_small_below && avx2::available()) {'
+
+    "the batch inversion takes a product of 0 for no factor shared"
+    every
+    'return all != 0 ? all : mod.modulus();'
+    'return all;'
+
     "the standard C++ gcd keeps the greater of the two where it wants the lesser"
     every
     'return {select(a_smaller, b - a, a - b), select(a_smaller, a, b)};'
@@ -358,6 +417,9 @@ missed=0
 for ((i = 0; i < ${#faults[@]}; i += 4)); do
     name=${faults[i]} road=${faults[i + 1]} text=${faults[i + 2]} fault=${faults[i + 3]}
     file=$work/$(holder "$text")
+    if [[ -n $only ]] && ! grep -qE -- "$only" <<<"$name"; then
+        continue
+    fi
     original=$(cat "$file"; echo x)
     original=${original%x}
     if [[ $road != every ]] && ((!vector_here)); then
