@@ -99,10 +99,23 @@ public:
 
 private:
     [[nodiscard]] TRICOUNT_AVX2_INLINE F64x4 mul(F64x4 a, F64x4 b) const noexcept {
+        // The proof's bound: the curves' formulas keep it, and past it a product is wrong.
+        assert(product_in_bound(a, b));
         const F64x4 rounded = a * b;
         const F64x4 error = fused_multiply_add(a, b, -rounded);
         const F64x4 quotient = nearest_integer(rounded * reciprocal_);
         return fused_multiply_add(-quotient, n_, rounded) + error;
+    }
+
+    // |a b| < 16 n^2 in every lane, up to the product's rounding.
+    [[nodiscard]] TRICOUNT_AVX2_INLINE bool product_in_bound(F64x4 a, F64x4 b) const noexcept {
+        for (int i = 0; i < 4; ++i) {
+            const double product = a[i] * b[i];
+            if ((product < 0 ? -product : product) >= 16 * n_[i] * n_[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     F64x4 n_;

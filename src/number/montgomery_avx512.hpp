@@ -113,6 +113,8 @@ public:
     }
 
     [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 mul(U64x8 a, U64x8 b) const noexcept {
+        // Residues as the class keeps them: past 2n the product outgrows n 2^52, silently.
+        assert(!any(at_most(two_n_, a) | at_most(two_n_, b)));
         const U64x8 zero{};
         const U64x8 low = low_product_plus(zero, a, b);
         const U64x8 high = high_product_plus(zero, a, b);
@@ -166,6 +168,9 @@ public:
 
     [[nodiscard]] TRICOUNT_AVX512_INLINE TwoWords mul(const TwoWords& a,
                                                       const TwoWords& b) const noexcept {
+        // The operands' bound, which the product keeps: words of 52 bits, high words of 14.
+        assert(!any(at_most(splat(std::uint64_t{1} << 52U), a.low | b.low) |
+                    at_most(splat(std::uint64_t{1} << 14U), a.high | b.high)));
         const U64x8 zero{};
         U64x8 t0 = low_product_plus(zero, a.low, b.low);
         U64x8 t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);

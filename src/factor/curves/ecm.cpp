@@ -26,9 +26,11 @@
 #include "factor/plans.hpp"
 #include "factor/stages/pairs_product.hpp"
 #include "factor/stages/stages.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 #include "number/signed_montgomery.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -504,14 +506,23 @@ std::uint64_t ecm(std::uint64_t n, EcmReach reach, unsigned& curves) noexcept {
                                        : ecm_inverting(n, plan, curves);
 }
 
+// What ecm() asks of n: a prime has no factor to find, and the family's setup needs its
+// constants (4, 5, 16, 128 and the curves' small sigma) units; a square would leave every curve
+// finding both of its primes at once.
+bool curves_may_take(std::uint64_t n) noexcept {
+    return n % 2 == 1 && !is_prime(n) &&
+           least_dividing(trial_divisors, n) == trial_divisors.size() &&
+           square_root_if_square(n) == 0;
+}
+
 std::uint64_t ecm_signed(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
     // Past the limit the signed products outgrow their bound and come out wrong, silently.
-    assert(n % 2 == 1 && n > 1 && n < SignedMontgomery::limit);
+    assert(curves_may_take(n) && n < SignedMontgomery::limit);
     return signed_ecm(n, plan, curves);
 }
 
 std::uint64_t ecm_inverting(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
-    assert(n % 2 == 1 && n > 1);
+    assert(curves_may_take(n));
     return ecm_in<curves_together>(plan, Montgomery(n), curves);
 }
 

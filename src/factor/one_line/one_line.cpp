@@ -15,6 +15,7 @@
 #include <cassert>
 
 #include "number/arithmetic.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -41,7 +42,7 @@ constexpr std::uint64_t lehman_residue(std::uint64_t a, std::uint64_t k, std::ui
 
 std::uint64_t one_line(std::uint64_t n, unsigned& steps) noexcept {
     // Odd: the residues below assume it. Below the limit: 4 k n must fit a word.
-    assert(n % 2 == 1 && n > 1 && n < one_line_below);
+    assert(n % 2 == 1 && n > 1 && n < one_line_below && !is_prime(n));
     const std::uint64_t four_n = 4 * n;
     std::uint64_t four_k_n = 0;
     unsigned step = 0;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,8 +22,10 @@
 #include "factor/plans.hpp"
 #include "factor/stages/pairs_product.hpp"
 #include "factor/stages/stages.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -162,6 +165,9 @@ const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept {
 }
 
 PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
+    // A prime tells nothing, and a trial divisor would be found by every reach at once.
+    assert(n % 2 == 1 && !is_prime(n) &&
+           least_dividing(trial_divisors, n) == trial_divisors.size());
     const StagePlan& plan = p_minus_1_plan(reach);
     if (n < LazyMontgomery::lazy_limit) {
         const LazyMontgomery mod(n);
@@ -172,6 +178,7 @@ PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
 }
 
 PMinus1Result p_minus_1_large_after_small(std::uint64_t n, const PMinus1Stage1& small) noexcept {
+    assert(n % 2 == 1 && small.x != 0);
     const Stage1Start start = {p_minus_1_large_after_small_multiplier, 0, small.x, small.y};
     return n < LazyMontgomery::lazy_limit
                ? p_minus_1_in(LazyMontgomery(n), p_minus_1_large_plan, start)

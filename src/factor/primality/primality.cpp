@@ -428,6 +428,7 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
 }
 
 SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
+    assert(n % 2 == 1 && n >= 3 && first <= trial_divisors.size());
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
     // step cost a prime more than they spare the composites they stop early. The test is exact
     // whatever n's small primes: a prime has none of them to find. Of a composite, the divisors
@@ -443,6 +444,9 @@ SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first
 }
 
 SievedVerdict primality_test(std::uint64_t n) noexcept {
+    // Baillie-PSW is exact only for n free of the primes up to 67 (which is_prime() divides
+    // out first): below 67^2 such an n is prime, and the test's tables would misread it.
+    assert(n % 2 == 1 && n > 67 * 67);
     return climbed_side_by_side(n, trial_divisors.size());
 }
 

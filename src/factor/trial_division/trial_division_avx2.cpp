@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -58,6 +59,7 @@ TRICOUNT_AVX2_INLINE F64x4 dividing(F64x4 hi, F64x4 lo, std::size_t first) noexc
 }  // namespace
 
 TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    assert(next <= prime_count);
     const F64x4 hi = splat(static_cast<double>(x >> 32U));
     const F64x4 lo = splat(static_cast<double>(x & 0xFFFFFFFFU));
     for (std::size_t first = next - next % block; first < prime_count; first += block) {

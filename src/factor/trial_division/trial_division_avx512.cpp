@@ -7,6 +7,7 @@
 #if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -47,6 +48,7 @@ constexpr Divisors divisors = [] {
 }  // namespace
 
 TRICOUNT_AVX512 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    assert(next <= prime_count);
     const U64x8 xs = splat(x);
     for (std::size_t first = next - next % block; first < prime_count; first += block) {
         const std::uint64_t* const inverse = &divisors.inverse[first];
