@@ -446,7 +446,7 @@ SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first
 SievedVerdict primality_test(std::uint64_t n) noexcept {
     // Baillie-PSW is exact only for n free of the primes up to 67 (which is_prime() divides
     // out first): below 67^2 such an n is prime, and the test's tables would misread it.
-    assert(n % 2 == 1 && n > 67 * 67);
+    assert(n % 2 == 1 && n > std::uint64_t{67} * 67);
     return climbed_side_by_side(n, trial_divisors.size());
 }
 
