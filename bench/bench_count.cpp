@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cases.hpp"
-#include "number/compiler.hpp"
+#include "road_switch.hpp"
 #include "tricount/count.hpp"
 #if defined(TRICOUNT_BENCH_SINGLE_FILE)
 #include "../tests/single_file.hpp"
@@ -88,21 +88,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    // --road=scalar: the scalar code, as a processor without the vector lanes runs it;
-    // --road=avx2: the AVX2 lanes, as a processor with AVX2 but not AVX-512 IFMA runs them (the
-    // scalar code, in a tree that has no AVX2 lanes).
-    if (argc >= 2 && (std::strcmp(argv[argc - 1], "--road=scalar") == 0 ||
-                      std::strcmp(argv[argc - 1], "--road=avx2") == 0)) {
+    // --road=avx512, --road=avx2 or --road=scalar, last: the library kept to that road, as a
+    // processor whose widest road it is runs it (road_switch.hpp).
+    if (argc >= 2 && tricount::bench::take_road(argv[argc - 1])) {
         --argc;
-#if TRICOUNT_BENCH_ROAD_SWITCH && TRICOUNT_HAS_AVX512_IFMA
-#if defined(TRICOUNT_HAS_AVX2_LANES) && TRICOUNT_HAS_AVX2_LANES
-        tricount::detail::limit_vector_code(std::strcmp(argv[argc], "--road=avx2") == 0
-                                                ? tricount::detail::VectorCode::avx2
-                                                : tricount::detail::VectorCode::none);
-#else
-        tricount::detail::switch_vector_code(false);
-#endif
-#endif
     }
     for (const auto& family : tricount::bench::cold_families()) {
         benchmark::RegisterBenchmark(("BM_Count/" + family.name).c_str(), count_family,

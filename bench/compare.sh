@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Time of the working tree against another revision, per kind of m, on each road: the vector
-# code as this processor runs it; AVX2's lanes, as a processor with AVX2 but not AVX-512 IFMA
-# runs them (the vector build with the vector code limited at run time; for a revision without
-# AVX2 lanes, its scalar code, which such a processor ran); and the scalar code that every other
+# Time of the working tree against another revision, per kind of m, on each road: the AVX-512
+# road, as a processor with AVX-512 IFMA runs it; the AVX2 road, as a processor with AVX2 but not
+# AVX-512 IFMA runs it (the same build kept to it at run time; for a revision without AVX2
+# lanes, its scalar code, which such a processor ran); and the scalar road that every other
 # processor runs (each tree built again with TRICOUNT_NO_LANES). The two trees' benchmarks run
 # in turns, family by family and round after round, so that whatever else the machine does
 # falls on both. For each road and family it prints the median time per call of each tree over
@@ -10,7 +10,7 @@
 # ratios, and the lowest and highest. A ratio below 1 is faster. Rounds whose spread is wide
 # want more rounds.
 #
-#   bench/compare.sh [--road vector|avx2|scalar] REV [ROUNDS]   REV: any git revision; ROUNDS: 7
+#   bench/compare.sh [--road avx512|avx2|scalar] REV [ROUNDS]   REV: any git revision; ROUNDS: 7
 #   bench/compare.sh --binaries OLD NEW [ROUNDS]             two tricount_bench binaries, one road
 #   bench/compare.sh --labels A B ...                        names for the two in the table
 #   bench/compare.sh --together ...                          either, both trees at once
@@ -23,13 +23,14 @@
 #
 # About 15 seconds a round a road, once both are built (four builds of about a minute). Needs
 # libbenchmark-dev. REV is built in a git worktree under build/compare/, with this tree's
-# timing harness (bench/bench_count.cpp and bench/cases.hpp) in place of its own: both trees
-# then time their library on the same numbers, the same way.
+# timing harness (bench/bench_count.cpp, bench/cases.hpp and bench/road_switch.hpp, which
+# knows the road switch of older trees) in place of its own: both trees then time their
+# library on the same numbers, the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 together=0
-roads=(vector avx2 scalar)
+roads=(avx512 avx2 scalar)
 labels=()
 while [[ ${1:-} == --together || ${1:-} == --road || ${1:-} == --labels ]]; do
     case $1 in
@@ -52,18 +53,19 @@ else
         git worktree add --detach "$tree" "$rev" >/dev/null
     fi
     git -C "$tree" checkout --quiet -- bench
-    cp bench/bench_count.cpp bench/cases.hpp "$tree/bench/"
+    cp bench/bench_count.cpp bench/cases.hpp bench/road_switch.hpp "$tree/bench/"
     echo "compare: building $rev and the working tree (${roads[*]})"
-    # The bench preset, and for the scalar code the same again without the vector code: the
-    # AVX2 road takes the first of this tree, and of REV where it has AVX2 lanes, else the second.
+    # The bench preset, and for the scalar road the same again without the vector code: the
+    # AVX2 road takes the first of this tree, and of REV where it has AVX2 lanes (named so in
+    # compiler.hpp before the roads had one name, Road::avx2 since), else the second.
     old_has_avx2=0
-    if grep -q TRICOUNT_HAS_AVX2_LANES "$tree/src/number/compiler.hpp"; then
+    if grep -rqE 'TRICOUNT_HAS_AVX2_LANES|Road::avx2' "$tree/src"; then
         old_has_avx2=1
     fi
     declare -A needed=()
     for road in "${roads[@]}"; do
         case $road in
-        vector) needed[vector]=1 ;;
+        avx512) needed[vector]=1 ;;
         scalar) needed[scalar]=1 ;;
         avx2) needed[vector]=1; ((old_has_avx2)) || needed[scalar]=1 ;;
         *) echo "compare: no road $road" >&2; exit 2 ;;
@@ -85,6 +87,10 @@ else
     done
     for road in "${roads[@]}"; do
         case $road in
+        avx512)
+            old[avx512]=$tree/${binary[vector]} new[avx512]=${binary[vector]}
+            old_args[avx512]=--road=avx512 new_args[avx512]=--road=avx512
+            ;;
         avx2)
             new[avx2]=${binary[vector]} new_args[avx2]=--road=avx2
             if ((old_has_avx2)); then

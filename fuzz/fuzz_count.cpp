@@ -1,6 +1,5 @@
-// Fuzzes the count and the factorization against the plain oracles, on every road: as the
-// processor chooses, with the vector code limited to AVX2, and with it switched off; and the
-// one-file program's count against the library's.
+// Fuzzes the count and the factorization against the plain oracles, on every road this processor
+// has: AVX-512, AVX2 and scalar; and the one-file program's count against the library's.
 //
 // Input: n and m as 8 little-endian bytes each; a 17th byte, when present, narrows them
 // (bit 0: n below 2001, so the scan can check it; bit 1: m below 2^16; bit 2: m below 2^32)
@@ -10,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "number/compiler.hpp"
+#include "number/roads.hpp"
 #include "oracle.hpp"
 #include "single_file.hpp"
 #include "tricount/count.hpp"
@@ -51,30 +50,24 @@ void check_factorization(std::uint64_t m) {
     check(product == (m == 0 ? 1 : m));
 }
 
-// The code of processors with AVX2 alone, and the scalar code, which every processor without
-// vector code runs, against the vector code on the same input: the same factors and the same
-// count.
+// The AVX2 road and the scalar road, which every processor without vector code takes, against
+// the AVX-512 road on the same input: the same factors and the same count.
 void check_every_road(std::uint64_t n, std::uint64_t m) {
-#if TRICOUNT_HAS_AVX512_IFMA
-    if (!tricount::detail::avx512::available()) {
+    using tricount::detail::Road;
+    if (tricount::detail::road() != Road::avx512) {
         return;
     }
-    const tricount::Factorization vector = tricount::factorize(m);
-    const std::uint64_t vector_count = tricount::count_triangular_multiples(n, m);
-    for (const auto limit :
-         {tricount::detail::VectorCode::avx2, tricount::detail::VectorCode::none}) {
-        tricount::detail::limit_vector_code(limit);
+    const tricount::Factorization widest = tricount::factorize(m);
+    const std::uint64_t widest_count = tricount::count_triangular_multiples(n, m);
+    for (const Road narrower_road : {Road::avx2, Road::scalar}) {
+        tricount::detail::limit_roads(narrower_road);
         const tricount::Factorization narrower = tricount::factorize(m);
         const std::uint64_t narrower_count = tricount::count_triangular_multiples(n, m);
         check_factorization(m);
-        tricount::detail::limit_vector_code(tricount::detail::VectorCode::avx512);
-        check(vector == narrower);
-        check(vector_count == narrower_count);
+        tricount::detail::limit_roads(Road::avx512);
+        check(widest == narrower);
+        check(widest_count == narrower_count);
     }
-#else
-    static_cast<void>(n);
-    static_cast<void>(m);
-#endif
 }
 
 }  // namespace

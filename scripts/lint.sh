@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Formatting (clang-format) and static analysis (clang-tidy, as configured in .clang-tidy)
-# of every C++ file in the repository, shellcheck on every shell script, and the manual page
-# through mandoc's and groff's checks, each of which must stay silent.
+# of every C++ file in the repository, the one door to the vector code, shellcheck on every
+# shell script, and the manual page through mandoc's and groff's checks, each of which must stay
+# silent.
 # About a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,19 @@ mapfile -t units < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'tools/*.cpp')
 tidy build/clang "${units[@]}"
 tidy build/fuzz fuzz/*.cpp
 tidy build/bench-clang bench/*.cpp
+
+# The vector code behind one door: no C++ file whose name does not name an instruction set
+# includes, at any depth, a header whose name does (src/factor/lanes.hpp declares what the
+# scalar code may call of it).
+echo "lint: the door to the vector code"
+mapfile -t units < <(git ls-files '*.cpp' | grep -vE '(avx512|avx2)[^/]*$' | grep -v '^single-file/')
+for unit in "${units[@]}"; do
+    if through=$(g++ -std=c++20 -Isrc -Iinclude -Itests -MM -MG "$unit" | tr -s ' ' '\n' |
+        grep -E '(avx512|avx2)[^/]*$'); then
+        echo "lint: $unit includes the vector code's $through" >&2
+        exit 1
+    fi
+done
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 echo "lint: shellcheck on ${#scripts[@]} scripts"

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "count_work.hpp"
 #include "number/arithmetic.hpp"
 #include "number/wide.hpp"
 #include "tricount/count.hpp"
@@ -120,14 +121,17 @@ std::uint64_t sums_at_least_by_walk(std::span<const u128> idempotents, u128 modu
 }
 
 // Residues r with 1 <= r <= t among the 2^k modulo N = modulus, given the k idempotents.
-std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 modulus,
-                             std::uint64_t t) noexcept {
+std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 modulus, std::uint64_t t,
+                             detail::CountWork& work) noexcept {
+    work.moduli = idempotents.size();
     if (t == 0) {
         return 0;
     }
     if (idempotents.size() <= walk_up_to) {
+        work.method = detail::CountMethod::walk;
         return sums_at_least_by_walk(idempotents, modulus, modulus - t);
     }
+    work.method = detail::CountMethod::meet_in_the_middle;
     const std::size_t half = idempotents.size() / 2;
     std::array<u128, max_half_sums> left_storage;
     std::array<u128, max_half_sums> right_storage;
@@ -141,6 +145,12 @@ std::uint64_t residues_up_to(std::span<const u128> idempotents, u128 modulus,
 }  // namespace
 
 std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexcept {
+    detail::CountWork work;
+    return detail::count_triangular_multiples(n, m, work);
+}
+
+std::uint64_t detail::count_triangular_multiples(std::uint64_t n, std::uint64_t m,
+                                                 CountWork& work) noexcept {
     if (m == 0 || n == 0) {
         return 0;
     }
@@ -190,7 +200,7 @@ std::uint64_t count_triangular_multiples(std::uint64_t n, std::uint64_t m) noexc
         blocks = n / (2 * m);
         tail = n % (2 * m);
     }
-    return (blocks << k) + residues_up_to({idempotents.data(), k}, modulus, tail);
+    return (blocks << k) + residues_up_to({idempotents.data(), k}, modulus, tail, work);
 }
 
 }  // namespace tricount

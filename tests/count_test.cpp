@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "allocations.hpp"
+#include "count_work.hpp"
 #include "hard_cases.hpp"
 #include "oracle.hpp"
 #include "single_file.hpp"
@@ -42,6 +43,35 @@ TEST(Count, NeverAllocates) {
             const std::uint64_t count = counter.count_of(max64, m);
             EXPECT_EQ(allocations::count(), before) << m;
             EXPECT_NE(count, 0U);
+        }
+    }
+}
+
+// The residues are walked one by one up to seven prime powers of 2m and met in the middle from
+// eight on, where the sorting pays (docs/experiments.md has the times): for 2m with one to
+// sixteen primes, the products of the first odd primes and of others larger.
+TEST(Count, WalksUpToSevenPrimesAndMeetsInTheMiddleBeyond) {
+    const std::uint64_t odd_primes[] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
+    const std::uint64_t larger[] = {101, 103, 107, 109, 113, 127, 131, 137, 139};
+    for (const bool first_primes : {true, false}) {
+        std::uint64_t m = 1;
+        for (std::size_t primes = 0;; ++primes) {
+            // n with a tail that a count must sort out: not a multiple of 2m.
+            const std::uint64_t n = max64 - 1 - (m == 1 ? 1 : 0);
+            detail::CountWork work;
+            const std::uint64_t count = detail::count_triangular_multiples(n, m, work);
+            EXPECT_EQ(count, count_triangular_multiples(n, m)) << m;
+            ASSERT_EQ(work.moduli, primes + 1) << m;
+            EXPECT_EQ(work.method, primes + 1 <= 7 ? detail::CountMethod::walk
+                                                   : detail::CountMethod::meet_in_the_middle)
+                << m << ", " << primes + 1 << " prime powers";
+            const std::uint64_t next =
+                first_primes ? (primes < std::size(odd_primes) ? odd_primes[primes] : 0)
+                             : (primes < std::size(larger) ? larger[primes] : 0);
+            if (next == 0 || m > max64 / next) {
+                break;
+            }
+            m *= next;
         }
     }
 }

@@ -8,39 +8,26 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <vector>
 
+#include "curve_orders.hpp"
+#include "factor/curves/ecm.hpp"
+#include "factor/curves/sigma_family.hpp"
 #include "factor/plans.hpp"
-#include "factor/sigma_family.hpp"
-#include "factor/split.hpp"
-#include "number/float_lanes_avx2.hpp"
 #include "number/montgomery.hpp"
-#include "number/montgomery_avx512.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
 namespace {
 
-using oracle::addmod;
-using oracle::inverse_mod_prime;
-using oracle::mulmod;
-using oracle::submod;
-
-using oracle::Reached;
-
-Reached reached(std::uint64_t order, const StagePlan& bounds) {
-    return oracle::reached(order, bounds.b1, bounds.b2, bounds.giant_step);
-}
-
-// The sigma the family draws curve_number-th modulo p, as plain residues.
-std::array<std::uint64_t, 2> family_sigma(std::uint64_t p, std::uint64_t curve_number) {
-    const Montgomery mod(p);
-    SigmaFamily family(mod);
-    Sigma sigma{};
-    for (std::uint64_t i = 0; i <= curve_number; ++i) {
-        EXPECT_EQ(family.next(sigma), 0U) << p;
-    }
-    return {mod.from_form(sigma.numerator), mod.from_form(sigma.denominator)};
-}
+using curve_orders::expected_search;
+using curve_orders::family_sigma;
+using curve_orders::Reached;
+using curve_orders::reached;
+using curve_orders::Search;
+using curve_orders::SearchOutcome;
+using curve_orders::StartPoint;
+using curve_orders::suyama;
 
 TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
     constexpr std::array reaches = {EcmReach::small, EcmReach::large};
@@ -50,7 +37,7 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
         const std::uint64_t p = oracle::random_prime(random, 15 + static_cast<unsigned>(prime % 6));
         for (std::uint64_t curve_number = 0; curve_number < 4; ++curve_number) {
             const auto [a, b] = family_sigma(p, curve_number);
-            const std::optional<oracle::SuyamaStart> start = oracle::suyama_start(a, b, p);
+            const std::optional<StartPoint> start = suyama(a, b, p);
             if (!start) {
                 continue;  // the setup's inversion meets p: not a curve to pin
             }
@@ -87,68 +74,88 @@ TEST(Ecm, EachCurveFindsExactlyThePrimesItsBoundsReach) {
     }
 }
 
-#if TRICOUNT_HAS_AVX512_IFMA
-// The lanes of each vector code this run has draw the same curves in the same order, eight a
-// batch; stage 2's product takes in what stage 1 found, so a lane's product vanishes modulo p
-// exactly when either stage reaches the order of its start point. The scalar code finds the same
-// on the same curve to the same bounds.
-struct LaneCurves {
-    const char* name;
-    bool available;
-    std::array<std::uint64_t, 8> (*trace)(std::uint64_t n, std::uint64_t batch) noexcept;
+// The scalar searches' work, curve by curve, against what their design means (curve_orders.hpp):
+// a longer search to the same divisor passes every test of the divisor alone. For each way of
+// running the curves and each reach, a product of two primes that the first curve splits, and
+// two that the second curve of the first pair splits by stage 2 alone, which a search that ran
+// stage 2 only on the first curve of each pair would take further. (Rarely, where -1 and the
+// Edwards curve's d are both squares modulo p, the formulas meet an exceptional case and stage 1
+// comes out 0 modulo p early, which shows p all the same and which no order foretells: these
+// rows meet none.)
+struct SearchRow {
+    Search search;
+    EcmReach reach;
+    std::uint64_t p;
+    std::uint64_t q;
+    std::uint64_t deciding_curve;
 };
 
-TEST(LaneEcm, EachLaneFindsExactlyThePrimesItsBoundsReachAsTheScalarCurveDoes) {
-    const LaneCurves lanes[] = {{"avx512", avx512::available(), avx512::ecm_small_trace},
-                                {"avx2", avx2::available(), avx2::ecm_small_trace}};
-    if (!lanes[0].available && !lanes[1].available) {
-        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
-    }
-    for (const LaneCurves& road : lanes) {
-        if (!road.available) {
-            continue;
-        }
-        std::array<int, 4> seen{};
-        std::mt19937_64 random(2026);
-        for (int prime = 0; prime < 12; ++prime) {
-            const std::uint64_t p =
-                oracle::random_prime(random, 14 + static_cast<unsigned>(prime % 5));
-            for (std::uint64_t batch = 0; batch < 2; ++batch) {
-                const std::array<std::uint64_t, 8> trace = road.trace(p, batch);
-                for (std::uint64_t lane = 0; lane < trace.size(); ++lane) {
-                    const std::uint64_t curve_number = 8 * batch + lane;
-                    const CurveTrace scalar = ecm_curve_trace(p, ecm_lanes_plan, curve_number);
-                    const auto where = ::testing::Message()
-                                       << road.name << ", p = " << p << ", curve " << curve_number;
-                    ASSERT_LE(trace[lane], p) << where;  // p where the family stopped
-                    if (scalar.setup != 1) {
-                        // A denominator of the setup vanishes modulo p, which the lanes carry on.
-                        EXPECT_EQ(scalar.setup % p, 0U) << where;
-                        EXPECT_EQ(trace[lane], 0U) << where;
-                        continue;
-                    }
-                    const auto [a, b] = family_sigma(p, curve_number);
-                    const std::optional<oracle::SuyamaStart> start = oracle::suyama_start(a, b, p);
-                    ASSERT_TRUE(start.has_value()) << where;
-                    const std::uint64_t order = oracle::point_order(
-                        start->curve, start->point, oracle::point_count(start->curve));
-                    const Reached how = reached(order, ecm_lanes_plan);
-                    ++seen[static_cast<std::size_t>(how)];
-                    if (how != Reached::either) {
-                        EXPECT_EQ(trace[lane] == 0, how != Reached::never)
-                            << where << ", order " << order;
-                        EXPECT_EQ(scalar.stage1 == 0, how == Reached::stage1) << where;
-                        EXPECT_EQ(scalar.stage2 == 0, how != Reached::never) << where;
-                    }
-                }
-            }
-        }
-        EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage1)], 5) << road.name;
-        EXPECT_GE(seen[static_cast<std::size_t>(Reached::stage2)], 5) << road.name;
-        EXPECT_GE(seen[static_cast<std::size_t>(Reached::never)], 5) << road.name;
+const SearchRow search_rows[] = {
+    {Search::signed_residues, EcmReach::small, 10453, 30431, 0},
+    {Search::signed_residues, EcmReach::small, 28051, 57251, 1},
+    {Search::signed_residues, EcmReach::small, 18869, 45131, 1},
+    {Search::signed_residues, EcmReach::large, 27191, 58027, 0},
+    {Search::signed_residues, EcmReach::large, 55529, 105227, 1},
+    {Search::signed_residues, EcmReach::large, 99551, 208409, 1},
+    {Search::inverting, EcmReach::small, 28711, 46133, 0},
+    {Search::inverting, EcmReach::small, 28387, 33317, 1},
+    {Search::inverting, EcmReach::small, 31013, 43753, 1},
+    {Search::inverting, EcmReach::large, 26627, 47059, 0},
+    {Search::inverting, EcmReach::large, 90677, 235513, 1},
+    {Search::inverting, EcmReach::large, 108863, 256901, 1},
+};
+
+std::uint64_t run_search(Search search, std::uint64_t n, const StagePlan& plan, unsigned& curves) {
+    return search == Search::signed_residues ? ecm_signed(n, plan, curves)
+                                             : ecm_inverting(n, plan, curves);
+}
+
+TEST(Ecm, EachSearchTakesTheCurvesItsDesignMeans) {
+    for (const SearchRow& row : search_rows) {
+        const StagePlan& plan = ecm_plan(row.reach);
+        const std::optional<SearchOutcome> expected =
+            expected_search({row.p, row.q}, plan, row.search);
+        const auto where = ::testing::Message()
+                           << row.p << " * " << row.q << ", "
+                           << (row.search == Search::inverting ? "inverting" : "signed")
+                           << (row.reach == EcmReach::small ? ", small" : ", large");
+        ASSERT_TRUE(expected.has_value()) << where;
+        // The row shows what it is there for.
+        ASSERT_EQ(expected->deciding_curve, row.deciding_curve) << where;
+        ASSERT_NE(expected->divisor, 0U) << where;
+        ASSERT_TRUE(row.deciding_curve == 0 || expected->by_stage2_alone) << where;
+        unsigned curves = 0;
+        EXPECT_EQ(run_search(row.search, row.p * row.q, plan, curves), expected->divisor) << where;
+        EXPECT_EQ(curves, expected->curves) << where;
     }
 }
-#endif
+
+// Products of two to four primes near 2^10.5, whose orders the large reach's stage 1 reaches on
+// most curves: the scalar searches give way to rho at the third curve that finds them all, as
+// their design means, and not at some later one; and a curve that finds them all leaves the
+// next curves whole.
+TEST(Ecm, GivesWayWhereThreeCurvesFindEveryPrime) {
+    const std::vector<std::vector<std::uint64_t>> products = {
+        {1201, 1319}, {1753, 1789},       {1481, 1201},
+        {1319, 1709}, {1423, 1747, 1801}, {1801, 1181, 1423, 1699}};
+    for (const Search search : {Search::signed_residues, Search::inverting}) {
+        int given_way = 0;
+        for (const std::vector<std::uint64_t>& primes : products) {
+            std::uint64_t n = 1;
+            for (const std::uint64_t p : primes) {
+                n *= p;
+            }
+            const std::optional<SearchOutcome> expected =
+                expected_search(primes, ecm_large_plan, search);
+            ASSERT_TRUE(expected.has_value()) << n;
+            given_way += expected->divisor == 0 ? 1 : 0;
+            unsigned curves = 0;
+            EXPECT_EQ(run_search(search, n, ecm_large_plan, curves), expected->divisor) << n;
+            EXPECT_EQ(curves, expected->curves) << n;
+        }
+        EXPECT_GE(given_way, 3);
+    }
+}
 
 }  // namespace
 }  // namespace tricount::detail

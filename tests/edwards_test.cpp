@@ -1,7 +1,7 @@
 // Stage 1 on twisted Edwards curves, against the multiplier's definition and the affine
 // addition law: with the table at Z = 1, as the scalar curves hold it, and projective, as the
 // vector curves do.
-#include "factor/curves.hpp"
+#include "factor/curves/curves.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "factor/curves/ecm.hpp"
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
 

@@ -1,4 +1,4 @@
-#include "factor/factor.hpp"
+#include "factor/factorize.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Factorize, HardDivisors, ::testing::ValuesIn(cases::har
 struct Road {
     std::string shows;
     std::uint64_t m;
-    FactorizeWork vector;  // with the trial division to 2^14 in either vector code's lanes
+    FactorizeWork lanes;  // on the AVX-512 and AVX2 roads, whose lanes divide on to 2^14
     FactorizeWork scalar;
 
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.shows; }
@@ -144,7 +144,7 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
         const Factorization factors = factorize(GetParam().m, done);
         ASSERT_NE(factors.size(), 0U);
         const FactorizeWork& expected =
-            road == roads::Road::scalar ? GetParam().scalar : GetParam().vector;
+            road == roads::Road::scalar ? GetParam().scalar : GetParam().lanes;
         EXPECT_EQ(done.primality_tests, expected.primality_tests) << roads::name(road);
         EXPECT_EQ(done.extended_trial_scans, expected.extended_trial_scans) << roads::name(road);
         EXPECT_EQ(done.p_minus_1, expected.p_minus_1) << roads::name(road);
@@ -158,6 +158,80 @@ TEST_P(RoadsByKind, EachMethodRunsAsOftenAsTheLadderMeans) {
 
 INSTANTIATE_TEST_SUITE_P(Factorize, RoadsByKind, ::testing::ValuesIn(roads_by_kind),
                          [](const auto& test) { return test.param.shows; });
+
+// Below 2^32 the strong test to base 2 decides alone, its pseudoprimes there listed; from 2^32 on
+// the Lucas half of Baillie-PSW climbs beside it. A prime near either end of each range, and
+// in the middle, is tested once, and climbs the Lucas ladder exactly where it lies past 2^32.
+TEST(Factorize, TheBaseTwoTestDecidesAloneBelow2To32) {
+    std::vector<std::uint64_t> primes;
+    const std::uint64_t starts[] = {std::uint64_t{1} << 21U,           std::uint64_t{1} << 31U,
+                                    (std::uint64_t{1} << 31U) + 12345, 3'000'000'000U,
+                                    (std::uint64_t{1} << 32U) - 5000,  std::uint64_t{1} << 32U,
+                                    std::uint64_t{1} << 33U,           std::uint64_t{1} << 63U};
+    for (const std::uint64_t start : starts) {
+        std::uint64_t p = (start + 1) | 1U;
+        for (int found = 0; found < 3; p += 2) {
+            if (oracle::is_prime_reference(p)) {
+                primes.push_back(p);
+                ++found;
+            }
+        }
+    }
+    std::uint64_t below = (std::uint64_t{1} << 32U) - 1;
+    while (!oracle::is_prime_reference(below)) {
+        below -= 2;
+    }
+    primes.push_back(below);  // the largest prime below 2^32
+    for (const roads::Road road : roads::available()) {
+        const roads::OnRoad on(road);
+        for (const std::uint64_t p : primes) {
+            FactorizeWork work;
+            ASSERT_EQ(factorize(p, work).size(), 1U) << p;
+            EXPECT_EQ(work.primality_tests, 1U) << p;
+            EXPECT_EQ(work.lucas_tests, p >> 32U != 0 ? 1U : 0U) << p << ", " << roads::name(road);
+        }
+    }
+}
+
+// The AVX2 road's lanes take the small curves below 2^45, where the proof of their arithmetic
+// stops (tests/float_lanes_avx2_test.cpp holds the arithmetic's own limit there), and the
+// scalar curves take the pieces past it; the AVX-512 road's lanes take all of them, below 2^50.
+// Products of two safe primes, which no reach of p - 1 finds, on either side of 2^45.
+TEST(Factorize, EachRoadsSmallCurvesTakeThePiecesItsLanesCan) {
+    std::mt19937_64 random(45);
+    const auto safe_prime = [&random](unsigned bits) {
+        for (;;) {
+            const std::uint64_t half = oracle::random_prime(random, bits - 1);
+            if (oracle::is_prime_reference(2 * half + 1)) {
+                return 2 * half + 1;
+            }
+        }
+    };
+    constexpr std::uint64_t proof_limit = std::uint64_t{1} << 45U;
+    std::vector<std::uint64_t> products;
+    while (products.size() < 12) {
+        const std::uint64_t m = safe_prime(22) * safe_prime(24);
+        const bool below = m < proof_limit;
+        const std::size_t below_so_far = static_cast<std::size_t>(std::count_if(
+            products.begin(), products.end(), [](std::uint64_t x) { return x < proof_limit; }));
+        if (m >= std::uint64_t{1} << 34U &&
+            (below ? below_so_far < 6 : products.size() - below_so_far < 6)) {
+            products.push_back(m);
+        }
+    }
+    for (const roads::Road road : roads::available()) {
+        const roads::OnRoad on(road);
+        for (const std::uint64_t m : products) {
+            FactorizeWork work;
+            ASSERT_EQ(factorize(m, work).size(), 2U) << m;
+            ASSERT_EQ(work.small_curves, 1U) << m;
+            const bool lanes =
+                road == roads::Road::avx512 || (road == roads::Road::avx2 && m < proof_limit);
+            EXPECT_EQ(work.lane_curves != 0, lanes) << m << ", " << roads::name(road);
+            EXPECT_EQ(work.curves != 0, !lanes) << m << ", " << roads::name(road);
+        }
+    }
+}
 
 // The public interface as a user meets it: a range of (prime, exponent) pairs, taken apart by a
 // structured binding, with its size, its indexing and equality.

@@ -3,7 +3,7 @@
 // multiple of eight takes the scalar code on both. Only the product's gcd with n means anything
 // (the lanes' arithmetic has an R of its own), so each road is held to the gcd of the plain
 // product of giant - baby over the pairs.
-#include "factor/pairs_product.hpp"
+#include "factor/stages/pairs_product.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,9 @@
 #include <random>
 #include <vector>
 
+#include "factor/curves/ecm.hpp"
+#include "factor/p_minus_1/p_minus_1.hpp"
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
 #include "roads.hpp"

@@ -1,15 +1,16 @@
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "factor/base2_pseudoprimes.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -85,6 +86,50 @@ TEST(Selfridge, FindsTheFirstDWhoseSymbolIsMinusOne) {
     }
     EXPECT_GT(past_the_listed, 0);
     EXPECT_GT(shared_factor, 0);
+}
+
+// Selfridge's search asks whether n is a square once, after the eight listed D where none of
+// them stops it (a square has no D, and the search would never end), and a second time only
+// where its walk gets past D = 13 without a stop: for n up to 19, which the tables do not
+// read. Any other asking is work for nothing.
+TEST(Selfridge, AsksWhetherNIsASquareWhereItsDesignSays) {
+    // n = p q (q = 1 for a prime), each symbol (D/p)(D/q) from its definition.
+    struct Number {
+        std::uint64_t p;
+        std::uint64_t q;
+    };
+    const auto symbol = [](std::int64_t d, const Number& n) {
+        return oracle::jacobi_by_definition(d, n.p) *
+               (n.q == 1 ? 1 : oracle::jacobi_by_definition(d, n.q));
+    };
+    const auto stops = [&](std::int64_t d, const Number& n) {
+        const int s = symbol(d, n);
+        return s == -1 || (s == 0 && static_cast<std::uint64_t>(d < 0 ? -d : d) != n.p * n.q);
+    };
+    std::vector<Number> numbers;
+    for (std::uint64_t n = 3; n < 20'000; n += 2) {
+        numbers.push_back({n, 1});  // jacobi_by_definition factors n itself
+    }
+    std::mt19937_64 random(2027);
+    for (int i = 0; i < 2'000; ++i) {
+        const std::uint64_t p = oracle::random_prime(random, 10 + static_cast<unsigned>(i % 22));
+        numbers.push_back({p, p});
+        numbers.push_back({p, oracle::random_prime(random, 10 + static_cast<unsigned>(i % 21))});
+    }
+    const std::int64_t listed[] = {5, -7, 9, -11, 13, -15, 17, -19};
+    const std::int64_t up_to_13[] = {5, -7, 9, -11, 13};
+    int past_the_listed = 0;
+    for (const Number& number : numbers) {
+        const std::uint64_t n = number.p * number.q;
+        bool stopped = false;
+        for (const std::int64_t d : n > 19 ? std::span<const std::int64_t>(listed)
+                                           : std::span<const std::int64_t>(up_to_13)) {
+            stopped = stopped || stops(d, number);
+        }
+        past_the_listed += n > 19 && !stopped ? 1 : 0;
+        ASSERT_EQ(selfridge_search(n).square_checks, stopped ? 0U : 1U) << n;
+    }
+    EXPECT_GT(past_the_listed, 100);
 }
 
 // Each half of the test against its plain counterpart, on every odd number where they

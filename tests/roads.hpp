@@ -1,23 +1,25 @@
-// The roads through the factorizer: the vector code of AVX-512 IFMA, where the processor has
-// it; AVX2's lanes, which a processor with AVX2 and FMA but not AVX-512 IFMA takes; and the
-// scalar code that every other processor runs. Every unit test runs once as the processor
-// chooses, once with the vector code limited to AVX2 (--road=avx2) and once with it switched off
-// (--road=scalar, test_main.cpp), and the tests that hold the roads to each other take each road
-// this run allows in turn.
+// The roads through the factorizer (number/roads.hpp): the AVX-512 road, where the processor has
+// AVX-512 IFMA; the AVX2 road, which a processor with AVX2 and FMA but not AVX-512 IFMA takes;
+// and the scalar road that every other processor takes. tests/CMakeLists.txt registers every unit
+// test once for each road this processor has, each run kept to its road by --road=avx512,
+// --road=avx2 or --road=scalar (test_main.cpp); the tests that hold the roads to each other take
+// each road that run allows in turn.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "number/roads.hpp"
+
 namespace tricount::roads {
 
-enum class Road { vector, avx2, scalar };
+using detail::Road;
 
-/// The roads this run can take: each vector code where the processor has it and the run has not
-/// limited it away, and the scalar code always.
+/// The roads this run can take: its own and the narrower ones this processor has; the scalar
+/// road always.
 [[nodiscard]] std::vector<Road> available();
 
-/// "vector", "avx2" or "scalar", for messages.
+/// "avx512", "avx2" or "scalar": the road's name in the tests' names, labels and flags.
 [[nodiscard]] std::string name(Road road);
 
 /// Takes road for its lifetime, then the one before. Only roads that available() gives.
@@ -29,7 +31,7 @@ public:
     OnRoad& operator=(const OnRoad&) = delete;
 
 private:
-    int limit_before_;  // the vector code's limit, as compiler.hpp keeps it
+    Road limit_before_;
 };
 
 }  // namespace tricount::roads

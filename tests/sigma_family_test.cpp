@@ -1,6 +1,6 @@
 // The family of Suyama parameters, against exact rational points and the property that
 // defines it.
-#include "factor/sigma_family.hpp"
+#include "factor/curves/sigma_family.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-#include "factor/split.hpp"
+#include "factor/curves/ecm.hpp"
 #include "number/montgomery.hpp"
 #include "oracle.hpp"
 

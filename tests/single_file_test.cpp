@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../bench/cases.hpp"
+#include "curve_orders.hpp"
 #include "factor/base2_pseudoprimes.hpp"
 #include "hard_cases.hpp"
 #include "oracle.hpp"
@@ -26,6 +27,10 @@
 namespace tricount {
 namespace {
 
+using detail::curve_orders::Reached;
+using detail::curve_orders::reached;
+using detail::curve_orders::StartPoint;
+using detail::curve_orders::suyama;
 using single_file::Pieces;
 
 constexpr std::uint64_t max64 = UINT64_MAX;
@@ -331,8 +336,7 @@ TEST_P(SingleFile, EachPairOfCurvesFindsWhatItsBoundsReach) {
         for (std::uint64_t sigma = 6; sigma < 30; sigma += 2) {
             std::uint64_t order[2] = {};
             for (std::uint64_t c = 0; c < 2; ++c) {
-                const std::optional<oracle::SuyamaStart> start =
-                    oracle::suyama_start(sigma + c, 1, p);
+                const std::optional<StartPoint> start = suyama(sigma + c, 1, p);
                 order[c] = start ? oracle::point_order(start->curve, start->point,
                                                        oracle::point_count(start->curve))
                                  : 0;
@@ -341,16 +345,14 @@ TEST_P(SingleFile, EachPairOfCurvesFindsWhatItsBoundsReach) {
                 continue;
             }
             for (unsigned reach = 0; reach < 3; ++reach) {
-                const oracle::Reached how[2] = {
-                    oracle::reached(order[0], b1[reach], b2[reach], d[reach]),
-                    oracle::reached(order[1], b1[reach], b2[reach], d[reach])};
-                if (how[0] == oracle::Reached::either || how[1] == oracle::Reached::either) {
+                const Reached how[2] = {reached(order[0], b1[reach], b2[reach], d[reach]),
+                                        reached(order[1], b1[reach], b2[reach], d[reach])};
+                if (how[0] == Reached::either || how[1] == Reached::either) {
                     continue;
                 }
                 ++seen[reach][static_cast<int>(how[0])];
                 ++seen[reach][static_cast<int>(how[1])];
-                const bool finds =
-                    how[0] != oracle::Reached::never || how[1] != oracle::Reached::never;
+                const bool finds = how[0] != Reached::never || how[1] != Reached::never;
                 ASSERT_EQ(file().curve_pair(p, sigma, reach), finds ? p : 0)
                     << "p = " << p << ", sigma = " << sigma << ", reach " << reach;
             }
@@ -359,9 +361,9 @@ TEST_P(SingleFile, EachPairOfCurvesFindsWhatItsBoundsReach) {
     // Enough curves of each kind at each reach that a fault in either stage shows (the
     // 32-bit reach misses few primes this small).
     for (unsigned reach = 0; reach < 3; ++reach) {
-        EXPECT_GE(seen[reach][static_cast<int>(oracle::Reached::stage1)], 5) << reach;
-        EXPECT_GE(seen[reach][static_cast<int>(oracle::Reached::stage2)], 5) << reach;
-        EXPECT_GE(seen[reach][static_cast<int>(oracle::Reached::never)], 2) << reach;
+        EXPECT_GE(seen[reach][static_cast<int>(Reached::stage1)], 5) << reach;
+        EXPECT_GE(seen[reach][static_cast<int>(Reached::stage2)], 5) << reach;
+        EXPECT_GE(seen[reach][static_cast<int>(Reached::never)], 2) << reach;
     }
 }
 

@@ -1,5 +1,5 @@
 // The literal plans of the two stages and the small primes, against their definitions.
-#include "factor/stages.hpp"
+#include "factor/stages/stages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "factor/curves/ecm.hpp"
+#include "factor/p_minus_1/p_minus_1.hpp"
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
@@ -40,7 +41,7 @@ TEST(Stages, SmallOddPrimesAreThoseBelowTwoToThe10) {
               expected);
 }
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 TEST(Stages, LaneTrialPrimesAreThoseFromTwoToThe10ToTwoToThe14) {
     std::vector<std::uint64_t> expected;
     for (std::uint64_t p = 1024; p < extended_trial_limit; ++p) {

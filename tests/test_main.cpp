@@ -1,10 +1,10 @@
-// The tests' main: GoogleTest's, and --road=avx2 and --road=scalar, which limit the vector code
-// to AVX2 or switch it off for the whole run, so that one binary tests the code of processors
-// without AVX-512 IFMA, or without any vector code, on a processor that has it;
-// and a global operator new that counts, for the tests that hold a function to allocating
-// nothing.
+// The tests' main: GoogleTest's, and --road=avx512, --road=avx2 and --road=scalar, which keep
+// the whole run to that road, so that one binary tests the code of processors without AVX-512
+// IFMA, or without any vector code, on a processor that has it; and a global operator new that
+// counts, for the tests that hold a function to allocating nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "allocations.hpp"
-#include "number/compiler.hpp"
+#include "number/roads.hpp"
 #include "roads.hpp"
 
 namespace {
@@ -37,24 +37,40 @@ std::size_t tricount::allocations::count() noexcept {
 
 namespace tricount::roads {
 
-std::vector<Road> available() {
-    std::vector<Road> roads;
-#if TRICOUNT_HAS_AVX512_IFMA
-    if (detail::avx512::available()) {
-        roads.push_back(Road::vector);
-    }
-    if (detail::avx2::available()) {
-        roads.push_back(Road::avx2);
-    }
+namespace {
+
+// Whether this processor has the road, whatever the limit.
+bool processor_has(Road road) {
+    const Road before = detail::road_limit();
+    detail::limit_roads(Road::avx512);
+    bool has = true;
+#if TRICOUNT_HAS_VECTOR_CODE
+    has = road == Road::avx512 ? detail::avx512::available()
+          : road == Road::avx2 ? detail::avx2::available()
+                               : true;
+#else
+    has = road == Road::scalar;
 #endif
-    roads.push_back(Road::scalar);
-    return roads;
+    detail::limit_roads(before);
+    return has;
+}
+
+}  // namespace
+
+std::vector<Road> available() {
+    std::vector<Road> result;
+    for (const Road road : {Road::avx512, Road::avx2, Road::scalar}) {
+        if (detail::road_allowed(road) && processor_has(road)) {
+            result.push_back(road);
+        }
+    }
+    return result;
 }
 
 std::string name(Road road) {
     switch (road) {
-        case Road::vector:
-            return "vector";
+        case Road::avx512:
+            return "avx512";
         case Road::avx2:
             return "avx2";
         case Road::scalar:
@@ -63,52 +79,47 @@ std::string name(Road road) {
     return "scalar";
 }
 
-#if TRICOUNT_HAS_AVX512_IFMA
-OnRoad::OnRoad(Road road) : limit_before_(static_cast<int>(detail::vector_code_limit())) {
-    const bool allowed = road == Road::vector ? detail::avx512::available()
-                         : road == Road::avx2 ? detail::avx2::available()
-                                              : true;
-    if (!allowed) {
+OnRoad::OnRoad(Road road) : limit_before_(detail::road_limit()) {
+    if (!detail::road_allowed(road) || !processor_has(road)) {
         ADD_FAILURE() << "the road " << name(road) << " is not available on this run";
     }
-    detail::limit_vector_code(road == Road::vector ? detail::VectorCode::avx512
-                              : road == Road::avx2 ? detail::VectorCode::avx2
-                                                   : detail::VectorCode::none);
+    detail::limit_roads(road);
 }
-OnRoad::~OnRoad() { detail::limit_vector_code(static_cast<detail::VectorCode>(limit_before_)); }
-#else
-OnRoad::OnRoad(Road road) : limit_before_(0) {
-    if (road != Road::scalar) {
-        ADD_FAILURE() << "this build has no vector code";
-    }
-}
-OnRoad::~OnRoad() = default;
-#endif
+OnRoad::~OnRoad() { detail::limit_roads(limit_before_); }
 
 }  // namespace tricount::roads
 
 int main(int argc, char** argv) {
+    using tricount::roads::Road;
     ::testing::InitGoogleTest(&argc, argv);
-    const char* road = "as the processor chooses";
+    const char* chosen = nullptr;
+    Road road = Road::avx512;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--road=scalar") == 0) {
-            road = "scalar";
-        } else if (std::strcmp(argv[i], "--road=avx2") == 0) {
-            road = "avx2";
-        } else {
+        bool known = false;
+        for (const Road each : {Road::avx512, Road::avx2, Road::scalar}) {
+            if ("--road=" + tricount::roads::name(each) == argv[i]) {
+                road = each;
+                chosen = argv[i] + std::strlen("--road=");
+                known = true;
+            }
+        }
+        if (!known) {
             std::fprintf(stderr,
-                         "unknown argument %s (our own are --road=avx2 and --road=scalar)\n",
+                         "unknown argument %s (our own are --road=avx512, --road=avx2 and "
+                         "--road=scalar)\n",
                          argv[i]);
             return 2;
         }
     }
-#if TRICOUNT_HAS_AVX512_IFMA
-    if (std::strcmp(road, "scalar") == 0) {
-        tricount::detail::limit_vector_code(tricount::detail::VectorCode::none);
-    } else if (std::strcmp(road, "avx2") == 0) {
-        tricount::detail::limit_vector_code(tricount::detail::VectorCode::avx2);
+    if (chosen != nullptr) {
+        // A run on a road this processor lacks would test another road under its name.
+        const std::vector<Road> here = tricount::roads::available();
+        if (std::find(here.begin(), here.end(), road) == here.end()) {
+            std::fprintf(stderr, "this processor, or this build, has no %s road\n", chosen);
+            return 2;
+        }
+        tricount::detail::limit_roads(road);
     }
-#endif
-    std::printf("road: %s\n", road);
+    std::printf("road: %s\n", chosen != nullptr ? chosen : "as the processor chooses");
     return RUN_ALL_TESTS();
 }

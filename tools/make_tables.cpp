@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "factor/stages.hpp"  // the sizes every plan must fit
+#include "factor/stages/stages.hpp"  // the sizes every plan must fit
 
 namespace {
 
@@ -213,7 +213,8 @@ std::string tables() {
            "// the generator and run `cmake --build --preset debug --target tables`.\n"
            "#pragma once\n\n"
            "#include <cstdint>\n\n"
-           "#include \"factor/stages.hpp\"\n\n"
+           "#include \"factor/stages/stages.hpp\"\n"
+           "#include \"number/compiler.hpp\"\n\n"
            "namespace tricount::detail {\n\n"
            "// clang-format off\n\n";
     out << "/// The odd primes below 2^10, ascending.\n"
@@ -230,9 +231,8 @@ std::string tables() {
     write_list(out, short_trial_primes, [](std::ostream& o, unsigned p) { o << p; });
     out << "};\n\n";
 
-    // Only the vector lanes read these: the one-file build, which leaves the lanes out, never
-    // compiles them.
-    out << "#if TRICOUNT_HAS_AVX512_IFMA\n"
+    // Only the vector code reads these: a build without it never compiles them.
+    out << "#if TRICOUNT_HAS_VECTOR_CODE\n"
            "/// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.\n"
            "inline constexpr std::uint16_t extended_trial_primes[] = {\n";
     write_list(out, primes_between(1U << 10U, 1U << 14U),

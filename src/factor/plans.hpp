@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "factor/stages.hpp"
+#include "factor/stages/stages.hpp"
+#include "number/compiler.hpp"
 
 namespace tricount::detail {
 
@@ -38,7 +39,7 @@ inline constexpr std::uint16_t short_trial_primes[] = {
     1993, 1997, 1999, 2003, 2011, 2017, 2027, 2029, 2039, 2053, 2063, 2069, 2081, 2083, 2087, 2089,
 };
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 /// The primes from 2^10 to 2^14, ascending: the lanes' trial divisors.
 inline constexpr std::uint16_t extended_trial_primes[] = {
     1031, 1033, 1039, 1049, 1051, 1061, 1063, 1069, 1087, 1091, 1093, 1097, 1103, 1109, 1117, 1123,

@@ -10,6 +10,7 @@
 // into (-n, n) and so needs one unconditional addition instead of a test.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -172,6 +173,8 @@ private:
     // The reduction given its factor q = lo n^-1 mod 2^64.
     [[nodiscard]] constexpr std::uint64_t reduce_by(std::uint64_t q,
                                                     std::uint64_t hi) const noexcept {
+        // Past it, the difference leaves (-n, n) and the residue comes out wrong, silently.
+        assert(hi < n_);
         const std::uint64_t qn_hi = high_word(wide_product(q, n_));
         if constexpr (Lazy) {
             return hi - qn_hi + n_;

@@ -1,7 +1,7 @@
-// Arithmetic on eight residues at once, in the lanes of AVX-512 IFMA (whose types and
-// instructions compiler.hpp spells): Montgomery's product with R = 2^52 modulo an odd n below
-// 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two words a
-// residue modulo any odd n below 2^64.
+// The AVX-512 road's lanes: the lanes, the instructions the road uses (through GCC's and Clang's
+// builtins), and arithmetic on eight residues at once, Montgomery's product with R = 2^52 modulo
+// an odd n below 2^50, each 52 x 52-bit half product one instruction, and with R = 2^104 in two
+// words a residue modulo any odd n below 2^64.
 //
 // One chain of these products waits more than twice as long as one of 64-bit scalar products,
 // but eight independent lanes ride each step: work that is eight chains of the same steps, such
@@ -11,13 +11,79 @@
 
 #include "number/compiler.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
 namespace tricount::detail::avx512 {
+
+/// Eight 64-bit lanes, with the operators of GCC's and Clang's vectors.
+using U64x8 = std::uint64_t __attribute__((vector_size(64)));
+using I64x8 = long long __attribute__((vector_size(64)));
+
+/// All ones in the lanes where a < b, 0 in the others.
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 less_than(U64x8 a, U64x8 b) noexcept {
+    return __builtin_bit_cast(U64x8, a < b);
+}
+
+/// All ones in the lanes where a <= b, 0 in the others.
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 at_most(U64x8 a, U64x8 b) noexcept {
+    return __builtin_bit_cast(U64x8, a <= b);
+}
+
+/// The lesser of a and b in each lane, one vpminuq (Clang makes it of its own builtin only).
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 lesser(U64x8 a, U64x8 b) noexcept {
+#if defined(__clang__)
+    return __builtin_elementwise_min(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
+/// Whether any lane of a is not 0, one test of the lanes (vptestmq) and no shuffles.
+[[nodiscard]] TRICOUNT_AVX512_INLINE bool any(U64x8 a) noexcept {
+#if defined(__clang__)
+    return __builtin_reduce_or(a) != 0;
+#else
+    const auto lanes = __builtin_bit_cast(I64x8, a);
+    return __builtin_ia32_ptestmq512(lanes, lanes, 0xFF) != 0;
+#endif
+}
+
+/// All ones in the lanes where a is not 0, 0 in the others.
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 nonzero(U64x8 a) noexcept {
+    return __builtin_bit_cast(U64x8, a != 0);
+}
+
+/// acc + the low 52 bits of a b, for the low 52 bits of a and b.
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 low_product_plus(U64x8 acc, U64x8 a, U64x8 b) noexcept {
+    const auto sum = __builtin_bit_cast(I64x8, acc);
+#if defined(__clang__)
+    return __builtin_bit_cast(U64x8,
+                              __builtin_ia32_vpmadd52luq512(sum, __builtin_bit_cast(I64x8, a),
+                                                            __builtin_bit_cast(I64x8, b)));
+#else
+    return __builtin_bit_cast(
+        U64x8, __builtin_ia32_vpmadd52luq512_mask(sum, __builtin_bit_cast(I64x8, a),
+                                                  __builtin_bit_cast(I64x8, b), 0xFF));
+#endif
+}
+
+/// acc + bits 52 to 103 of a b, for the low 52 bits of a and b.
+[[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 high_product_plus(U64x8 acc, U64x8 a, U64x8 b) noexcept {
+    const auto sum = __builtin_bit_cast(I64x8, acc);
+#if defined(__clang__)
+    return __builtin_bit_cast(U64x8,
+                              __builtin_ia32_vpmadd52huq512(sum, __builtin_bit_cast(I64x8, a),
+                                                            __builtin_bit_cast(I64x8, b)));
+#else
+    return __builtin_bit_cast(
+        U64x8, __builtin_ia32_vpmadd52huq512_mask(sum, __builtin_bit_cast(I64x8, a),
+                                                  __builtin_bit_cast(I64x8, b), 0xFF));
+#endif
+}
 
 [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 splat(std::uint64_t x) noexcept {
     return U64x8{x, x, x, x, x, x, x, x};
@@ -47,6 +113,8 @@ public:
     }
 
     [[nodiscard]] TRICOUNT_AVX512_INLINE U64x8 mul(U64x8 a, U64x8 b) const noexcept {
+        // Residues as the class keeps them: past 2n the product outgrows n 2^52, silently.
+        assert(!any(at_most(two_n_, a) | at_most(two_n_, b)));
         const U64x8 zero{};
         const U64x8 low = low_product_plus(zero, a, b);
         const U64x8 high = high_product_plus(zero, a, b);
@@ -100,6 +168,9 @@ public:
 
     [[nodiscard]] TRICOUNT_AVX512_INLINE TwoWords mul(const TwoWords& a,
                                                       const TwoWords& b) const noexcept {
+        // The operands' bound, which the product keeps: words of 52 bits, high words of 14.
+        assert(!any(at_most(splat(std::uint64_t{1} << 52U), a.low | b.low) |
+                    at_most(splat(std::uint64_t{1} << 14U), a.high | b.high)));
         const U64x8 zero{};
         U64x8 t0 = low_product_plus(zero, a.low, b.low);
         U64x8 t1 = high_product_plus(low_product_plus(zero, a.low, b.high), a.low, b.low);

@@ -9,6 +9,7 @@
 // multiplied again wherever 64 n^2 <= n 2^63, that is for n up to 2^57.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "number/arithmetic.hpp"
@@ -46,6 +47,8 @@ public:
 
     /// a, b in Montgomery form, |a b| < n 2^63; result in Montgomery form, in (-n, n).
     [[nodiscard]] constexpr Residue mul(Residue a, Residue b) const noexcept {
+        // The bound the operands keep: past it the high word leaves (-n, n), silently.
+        assert(product_in_bound(a, b));
         const SignedWords t = signed_wide_product(a, b);
         const auto q = static_cast<std::int64_t>(t.low * n_inverse_);
         return t.high - signed_wide_product(q, n_).high;
@@ -55,6 +58,16 @@ public:
     [[nodiscard]] constexpr Residue sub(Residue a, Residue b) const noexcept { return a - b; }
 
 private:
+    // |a b| < n 2^63, from the exact product of the magnitudes: below 2^126, so that its
+    // quotient by 2^63 fits a word.
+    [[nodiscard]] constexpr bool product_in_bound(Residue a, Residue b) const noexcept {
+        const auto magnitude = [](Residue x) {
+            return x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+        };
+        const u128 t = wide_product(magnitude(a), magnitude(b));
+        return ((high_word(t) << 1U) | (low_word(t) >> 63U)) < modulus();
+    }
+
     std::int64_t n_;
     std::uint64_t n_inverse_;  // n^-1 mod 2^64
 };

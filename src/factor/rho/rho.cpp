@@ -5,9 +5,12 @@
 // The walk y <- y^2 + c runs in Montgomery form without converting: that is still a
 // polynomial map modulo n, and x - y in form is (x - y) * 2^64, which has the same gcd with n.
 
-#include "factor/split.hpp"
+#include "factor/rho/rho.hpp"
+
+#include <cassert>
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -59,6 +62,8 @@ std::uint64_t pollard_brent_in(const Arithmetic& mod) noexcept {
 }  // namespace
 
 std::uint64_t pollard_brent(std::uint64_t n) noexcept {
+    // A prime has no walk that closes on a factor: the search would never end.
+    assert(n % 2 == 1 && n > 1 && !is_prime(n));
     return n < LazyMontgomery::lazy_limit ? pollard_brent_in(LazyMontgomery(n))
                                           : pollard_brent_in(Montgomery(n));
 }

@@ -5,16 +5,17 @@
 // J. L. Selfridge and S. S. Wagstaff, "The pseudoprimes to 25 * 10^9", Math. Comp. 35 (1980).
 // The Lucas sequences U and V for P and Q have V_2k = V_k^2 - 2 Q^k and D U_k^2 = V_k^2 - 4 Q^k;
 // W_k = V_2k / Q^k is the V of P^2 / Q - 2 and 1, whose ladder needs no powers of Q.
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <span>
 #include <type_traits>
 #include <utility>
 
 #include "factor/base2_pseudoprimes.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/compiler.hpp"
 #include "number/montgomery.hpp"
@@ -172,32 +173,36 @@ constexpr std::int64_t square_check_after = 13;
 
 }  // namespace
 
-std::int64_t selfridge_d(std::uint64_t n) noexcept {
+SelfridgeSearch selfridge_search(std::uint64_t n) noexcept {
+    assert(n % 2 == 1 && n >= 3);
     std::int64_t d = 5;
+    unsigned square_checks = 0;
     if (n > magnitude(listed_d.back())) {
         const SymbolMasks symbols = listed_symbols(n, std::make_index_sequence<listed_d.size()>{});
         if (symbols.stops != 0) {
             const auto first = static_cast<unsigned>(std::countr_zero(symbols.stops));
-            return ((symbols.zero >> first) & 1U) != 0 ? 0 : listed_d[first];  // |D| < n
+            return {((symbols.zero >> first) & 1U) != 0 ? 0 : listed_d[first], 0};  // |D| < n
         }
+        ++square_checks;
         const std::uint64_t root = isqrt(n);
         if (root * root == n) {
-            return 0;
+            return {0, square_checks};
         }
         d = next_d(listed_d.back());
     }
     for (;;) {
         const int symbol = jacobi(d, n);
         if (symbol == -1) {
-            return d;
+            return {d, square_checks};
         }
         if (symbol == 0 && magnitude(d) != n) {  // |d| is small
-            return 0;
+            return {0, square_checks};
         }
         if (d == square_check_after) {
+            ++square_checks;
             const std::uint64_t root = isqrt(n);
             if (root * root == n) {
-                return 0;
+                return {0, square_checks};
             }
         }
         d = next_d(d);
@@ -339,10 +344,10 @@ SievedVerdict climbed_alone_below_2_32(std::uint64_t n, std::size_t next) noexce
     for (unsigned bit = base2.steps(); bit-- != 0;) {
         base2.step(bit);
         if (divisor_beside(n, next)) {
-            return {next, false};
+            return {next, false, false};
         }
     }
-    return {next, base2.verdict() && !is_listed_base_2_pseudoprime(n)};
+    return {next, base2.verdict() && !is_listed_base_2_pseudoprime(n), false};
 }
 
 // The test on n. Below 2^32 the strong test to base 2 and the list decide, one ladder. Above,
@@ -363,16 +368,16 @@ SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
     // for a Wieferich prime p, 2^(p-1) = 1 (mod p^2), and below 2^32 those are 1093 and 3511:
     // without them, what reaches the Lucas verdict is squarefree.
     if (wieferich_1093.divides(n) || wieferich_3511.divides(n)) {
-        return {next, false};
+        return {next, false, true};
     }
     const std::int64_t d = selfridge_d(n);
     if (d == 0) {
-        return {next, false};
+        return {next, false, true};
     }
     const auto climb = [&](const auto& mod) -> SievedVerdict {
         const std::uint64_t q_inverse = inverse_of_small(mod, (1 - d) / 4);
         if (q_inverse == 0) {
-            return {next, false};
+            return {next, false, true};
         }
         StrongLucas lucas(mod, n, q_inverse);
         StrongBase2For<std::remove_cvref_t<decltype(mod)>> base2(mod, n);
@@ -384,10 +389,10 @@ SievedVerdict climbed_side_by_side(std::uint64_t n, std::size_t next) noexcept {
             }
             lucas.step(bit);
             if (divisor_beside(n, next)) {
-                return {next, false};
+                return {next, false, true};
             }
         }
-        return {next, base2.verdict() && lucas.verdict()};
+        return {next, base2.verdict() && lucas.verdict(), true};
     };
     return n < LazyMontgomery::doubling_limit
                ? climb(LazyMontgomery(n, LazyMontgomery::without_to_form))
@@ -423,22 +428,26 @@ bool is_strong_lucas_probable_prime(std::uint64_t n) noexcept {
 }
 
 SievedVerdict primality_beside_trial_division(std::uint64_t n, std::size_t first) noexcept {
+    assert(n % 2 == 1 && n >= 3 && first <= trial_divisors.size());
     // One trial divisor a step: the ladders' steps keep the multiplier nearly busy, and more a
     // step cost a prime more than they spare the composites they stop early. The test is exact
     // whatever n's small primes: a prime has none of them to find. Of a composite, the divisors
     // a small n's ladders left, or all of them when Selfridge's search refused n.
     const SievedVerdict climbed = climbed_side_by_side(n, first);
     if (climbed.probable_prime) {
-        return {trial_divisors.size(), true};
+        return {trial_divisors.size(), true, climbed.lucas};
     }
     // The divisors the ladders did not reach. n is above 2^20, past the square of each.
     const std::size_t next =
         climbed.next + least_dividing(std::span(trial_divisors).subspan(climbed.next), n);
-    return {next, false};
+    return {next, false, climbed.lucas};
 }
 
-bool passes_primality_test(std::uint64_t n) noexcept {
-    return climbed_side_by_side(n, trial_divisors.size()).probable_prime;
+SievedVerdict primality_test(std::uint64_t n) noexcept {
+    // Baillie-PSW is exact only for n free of the primes up to 67 (which is_prime() divides
+    // out first): below 67^2 such an n is prime, and the test's tables would misread it.
+    assert(n % 2 == 1 && n > std::uint64_t{67} * 67);
+    return climbed_side_by_side(n, trial_divisors.size());
 }
 
 }  // namespace tricount::detail

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <span>
 
-#include "number/montgomery_avx512.hpp"
-
 namespace tricount::detail {
 
 /// One comparison of stage 2: giant g D against the baby of that index.
@@ -54,19 +52,5 @@ struct StagePlan {
         return pairs.back().giant + 1 - first_giant();
     }
 };
-
-#if TRICOUNT_HAS_AVX512_IFMA
-namespace avx512 {
-/// Stage 2's product of giant - baby over the plan's pairs, in vector lanes: each giant against
-/// eight babies at a time, those not paired with it taken as 1. giants[i] is the giant
-/// first_giant() + i, babies[i] the baby of index i, each a residue below bound (n or 2n, at
-/// most 2^64 - 1) in any form; the plan has a multiple of eight babies. Returns eight values
-/// below n whose product is the pairs' times a power of 2^-104, so that its gcd with n, odd and
-/// below 2^64, is theirs. Only where available().
-[[nodiscard]] TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(
-    std::uint64_t n, std::uint64_t bound, const StagePlan& plan, const std::uint64_t* giants,
-    const std::uint64_t* babies) noexcept;
-}  // namespace avx512
-#endif
 
 }  // namespace tricount::detail

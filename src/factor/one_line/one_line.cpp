@@ -10,8 +10,12 @@
 // 315 = 3^2 5 7, whose many divisors make many such u v, and each a is moved up to the least
 // that Lehman's congruences modulo 2, 4 and 8 allow. The steps do not wait on each other, so
 // they overlap where rho's steps each wait on the last.
-#include "factor/split.hpp"
+#include "factor/one_line/one_line.hpp"
+
+#include <cassert>
+
 #include "number/arithmetic.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -36,11 +40,15 @@ constexpr std::uint64_t lehman_residue(std::uint64_t a, std::uint64_t k, std::ui
 
 }  // namespace
 
-std::uint64_t one_line(std::uint64_t n) noexcept {
+std::uint64_t one_line(std::uint64_t n, unsigned& steps) noexcept {
+    // Odd: the residues below assume it. Below the limit: 4 k n must fit a word.
+    assert(n % 2 == 1 && n > 1 && n < one_line_below && !is_prime(n));
     const std::uint64_t four_n = 4 * n;
     std::uint64_t four_k_n = 0;
+    unsigned step = 0;
     for (std::uint64_t k = one_line_multiplier; k <= one_line_steps * one_line_multiplier;
          k += one_line_multiplier) {
+        ++step;
         four_k_n += one_line_multiplier * four_n;
         // ceil(sqrt(4 k n)), or one more where the portable square root errs. The steps take
         // their roots without a branch: a mispredicted one would stall the steps that overlap.
@@ -57,9 +65,11 @@ std::uint64_t one_line(std::uint64_t n) noexcept {
         }
         // Where the square pairs n's factors with k's alone, the gcd is 1 or n: on to the next k.
         if (const std::uint64_t d = gcd(a + b, n); d != 1 && d != n) {
+            steps += step;
             return d;
         }
     }
+    steps += step;
     return 0;
 }
 

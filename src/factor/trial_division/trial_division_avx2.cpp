@@ -4,19 +4,20 @@
 // multiply-add. v / p rounded to an integer q, from v times 1/p rounded, is within
 // 1/2 + 2^-14 of v / p, so v - q p, exact out of another, lies within p of 0: it is 0 exactly
 // where p divides v, and so x.
-#include "number/float_lanes_avx2.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
+#include "number/float_lanes_avx2.hpp"
 
 namespace tricount::detail::avx2 {
 
@@ -58,6 +59,7 @@ TRICOUNT_AVX2_INLINE F64x4 dividing(F64x4 hi, F64x4 lo, std::size_t first) noexc
 }  // namespace
 
 TRICOUNT_AVX2 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    assert(next <= prime_count);
     const F64x4 hi = splat(static_cast<double>(x >> 32U));
     const F64x4 lo = splat(static_cast<double>(x & 0xFFFFFFFFU));
     for (std::size_t first = next - next % block; first < prime_count; first += block) {

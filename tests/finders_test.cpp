@@ -1,7 +1,5 @@
 // The factor finders one by one: each must split what it claims to, on both sides of 2^62
 // where the arithmetic changes; factorize() would hide a failure by falling back to rho.
-#include "factor/split.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,36 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <vector>
 
+#include "factor/curves/ecm.hpp"
+#include "factor/one_line/one_line.hpp"
+#include "factor/p_minus_1/p_minus_1.hpp"
 #include "factor/plans.hpp"
-#include "factor/trial_division.hpp"
-#include "number/float_lanes_avx2.hpp"
+#include "factor/rho/rho.hpp"
+#include "finder_cases.hpp"
 #include "oracle.hpp"
 
 namespace tricount::detail {
 namespace {
 
-void expect_proper_divisor(std::uint64_t d, std::uint64_t n) {
-    EXPECT_GT(d, 1U) << n;
-    EXPECT_LT(d, n) << n;
-    if (d != 0) {
-        EXPECT_EQ(n % d, 0U) << n;
-    }
-}
-
-// Products of two primes of the given sizes, the larger first.
-std::vector<std::uint64_t> semiprimes(unsigned seed, unsigned low_bits, unsigned high_bits,
-                                      int count) {
-    std::mt19937_64 random(seed);
-    std::vector<std::uint64_t> result;
-    for (int i = 0; i < count; ++i) {
-        const unsigned bits = low_bits + static_cast<unsigned>(i) % (high_bits - low_bits + 1);
-        result.push_back(oracle::random_prime(random, bits) * oracle::random_prime(random, bits));
-    }
-    return result;
-}
+using cases::expect_proper_divisor;
+using cases::semiprimes;
 
 TEST(PollardBrent, SplitsOddComposites) {
     // Just below 2^62 and just above it, and one of the lazy side's smallest.
@@ -98,7 +83,8 @@ TEST(OneLine, FindsOnlyProperDivisors) {
     std::size_t split = 0;
     for (const std::uint64_t n : composites) {
         ASSERT_LT(n, one_line_below);
-        const std::uint64_t d = one_line(n);
+        unsigned steps = 0;
+        const std::uint64_t d = one_line(n, steps);
         if (d != 0) {
             expect_proper_divisor(d, n);
             ++split;
@@ -125,11 +111,77 @@ TEST(OneLine, SplitsPrimesCloseTogetherByItsThreeHundredAndFifteenthStep) {
                 continue;
             }
             ++tried;
-            const std::uint64_t d = one_line(p * q);
+            unsigned steps = 0;
+            const std::uint64_t d = one_line(p * q, steps);
             EXPECT_TRUE(d == p || d == q) << p << " * " << q << ": " << d;
         }
     }
     EXPECT_GT(tried, 50);
+}
+
+// Hart's one-line factoring as its design states it (one_line.cpp), in plain integers: for the
+// multipliers k = 315 i, i = 1 to 512, the least a >= sqrt(4 k n) that Lehman's congruences
+// allow (a odd for even k; for odd k, a = k + n modulo 4, and modulo 8 where 4 divides k + n),
+// and a find where a^2 - 4 k n is a square b^2 with gcd(a + b, n) neither 1 nor n.
+struct HartRun {
+    std::uint64_t divisor;
+    unsigned steps;
+};
+
+HartRun hart_by_definition(std::uint64_t n) {
+    for (unsigned i = 1; i <= 512; ++i) {
+        const std::uint64_t k = 315 * std::uint64_t{i};
+        const std::uint64_t four_k_n = 4 * k * n;  // below 2^54 for n below 2^34
+        std::uint64_t a = oracle::isqrt(four_k_n);
+        a += a * a < four_k_n ? 1 : 0;
+        const std::uint64_t modulus = k % 2 == 0 ? 2 : (k + n) % 4 == 0 ? 8 : 4;
+        const std::uint64_t wanted = k % 2 == 0 ? 1 : (k + n) % modulus;
+        while (a % modulus != wanted) {
+            ++a;
+        }
+        const std::uint64_t excess = a * a - four_k_n;
+        const std::uint64_t b = oracle::isqrt(excess);
+        if (b * b == excess) {
+            const std::uint64_t d = std::gcd(a + b, n);
+            if (d != 1 && d != n) {
+                return {d, i};
+            }
+        }
+    }
+    return {0, 512};
+}
+
+// The steps of Hart's one-line factoring, one a multiplier, as its design means: a step
+// changed (the even multipliers' a, say) may still find a factor, later or never.
+TEST(OneLine, TakesTheStepsItsDefinitionMeans) {
+    std::mt19937_64 random(2030);
+    std::vector<std::uint64_t> composites;
+    for (unsigned bits = 30; bits <= 34; ++bits) {
+        for (int i = 0; i < 60; ++i) {
+            const unsigned low = bits / 2 - static_cast<unsigned>(i % 4);
+            const std::uint64_t p = oracle::random_prime(random, low);
+            const std::uint64_t q = oracle::random_prime(random, bits - low);
+            if (p * q < one_line_below && p != q) {
+                composites.push_back(p * q);
+            }
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        composites.push_back(oracle::random_prime(random, 11) * oracle::random_prime(random, 11) *
+                             oracle::random_prime(random, 11));
+    }
+    int found = 0;
+    int found_at_even_k = 0;
+    for (const std::uint64_t n : composites) {
+        const HartRun expected = hart_by_definition(n);
+        unsigned steps = 0;
+        EXPECT_EQ(one_line(n, steps), expected.divisor) << n;
+        EXPECT_EQ(steps, expected.steps) << n;
+        found += expected.divisor != 0 ? 1 : 0;
+        found_at_even_k += expected.divisor != 0 && expected.steps % 2 == 0 ? 1 : 0;
+    }
+    EXPECT_GT(found, 200);
+    EXPECT_GT(found_at_even_k, 50);
 }
 
 // Below 2^57 the curves run on signed residues, above it inverting on residues in [0, n): the
@@ -142,11 +194,13 @@ TEST(Ecm, BothReachesSplitProductsOnBothSidesOfTwoToThe57) {
         composites.push_back(n);
     }
     for (const std::uint64_t n : composites) {
-        expect_proper_divisor(ecm(n, EcmReach::large), n);
+        unsigned curves = 0;
+        expect_proper_divisor(ecm(n, EcmReach::large, curves), n);
     }
     // The small reach is meant for primes up to about 24 bits.
     for (const std::uint64_t n : semiprimes(31, 14, 24, 60)) {
-        expect_proper_divisor(ecm(n, EcmReach::small), n);
+        unsigned curves = 0;
+        expect_proper_divisor(ecm(n, EcmReach::small, curves), n);
     }
 }
 
@@ -160,169 +214,10 @@ TEST(Ecm, PartsPrimesThatStage2FindsAllAtOnce) {
         for (int j = 0; j < 3 + i % 2; ++j) {
             n *= oracle::random_prime(random, 11 + static_cast<unsigned>(j + i) % 3);
         }
-        expect_proper_divisor(ecm(n, EcmReach::small), n);
+        unsigned curves = 0;
+        expect_proper_divisor(ecm(n, EcmReach::small, curves), n);
     }
 }
-
-#if TRICOUNT_HAS_AVX512_IFMA
-// The lanes' trial division of each vector code this run has.
-struct LaneTrialDivision {
-    const char* name;
-    std::uint64_t (*divide)(std::uint64_t x, std::size_t& next) noexcept;
-};
-
-std::vector<LaneTrialDivision> lane_trial_divisions() {
-    std::vector<LaneTrialDivision> lanes;
-    if (avx512::available()) {
-        lanes.push_back({"avx512", avx512::trial_division});
-    }
-    if (avx2::available()) {
-        lanes.push_back({"avx2", avx2::trial_division});
-    }
-    return lanes;
-}
-
-// Taken up again from where each find leaves it, the lanes' trial division must give every
-// prime between 2^10 and 2^14 of x, with its multiplicity, in order, and nothing else.
-TEST(LaneTrialDivision, FindsEveryPrimeFrom2To10To2To14InOrder) {
-    const std::vector<LaneTrialDivision> lanes = lane_trial_divisions();
-    if (lanes.empty()) {
-        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
-    }
-    std::vector<std::uint64_t> range_primes;
-    for (std::uint64_t p = 1025; p < extended_trial_limit; p += 2) {
-        if (oracle::is_prime_by_trial(p)) {
-            range_primes.push_back(p);
-        }
-    }
-    // The first and last primes of the range and their neighbours outside it (1021, 16411),
-    // powers, several primes of the range at once, and 64-bit numbers with none.
-    std::vector<std::uint64_t> numbers = {
-        1031ULL * 16381,
-        1021ULL * 16411,
-        1031ULL * 1031 * 1031 * 1031 * 1031,
-        16381ULL * 16381 * 16381 * 1033,
-        18446744073709551557ULL,
-        18446743979220271189ULL,
-        1031ULL * 1033 * 1039 * 1049 * 16369 * 16381,
-        16411ULL * 16411 * 16411 * 16411,
-        UINT64_MAX,
-    };
-    // The largest multiple of each prime of the range below 2^64, whose quotient is exactly the
-    // bound the AVX-512 scan compares with; and the multiples whose high and low 32-bit words
-    // are the extremes the AVX2 scan folds together.
-    for (const std::uint64_t p : range_primes) {
-        numbers.push_back(UINT64_MAX / p * p);
-        numbers.push_back((UINT64_MAX >> 32U << 32U) / p * p);
-        numbers.push_back(0xFFFFFFFFULL / p * p);
-    }
-    std::mt19937_64 random(47);
-    for (int i = 0; i < 300; ++i) {
-        // One to three primes of 11 to 15 bits (those of 15 outside the range), then a large one.
-        std::uint64_t x = 1;
-        const int small_primes = 1 + i % 3;
-        for (int j = 0; j < small_primes; ++j) {
-            x *= oracle::random_prime(random, 11 + static_cast<unsigned>(random() % 5));
-        }
-        const unsigned room = 64 - static_cast<unsigned>(std::bit_width(x));
-        numbers.push_back(room < 12 ? x : x * oracle::random_prime(random, room));
-    }
-    for (const LaneTrialDivision& road : lanes) {
-        for (const std::uint64_t number : numbers) {
-            std::vector<std::uint64_t> expected;
-            std::uint64_t rest = number;
-            for (const std::uint64_t p : range_primes) {
-                for (; rest % p == 0; rest /= p) {
-                    expected.push_back(p);
-                }
-            }
-            std::vector<std::uint64_t> found;
-            rest = number;
-            std::size_t next = 0;
-            for (std::uint64_t p = 0; (p = road.divide(rest, next)) != 0;) {
-                ASSERT_EQ(rest % p, 0U) << road.name << ", " << number;
-                ASSERT_LE(found.size(), 64U) << road.name << ", " << number;
-                found.push_back(p);
-                rest /= p;
-            }
-            EXPECT_EQ(found, expected) << road.name << ", " << number;
-            // The scan ran to its end, which proves a rest below 2^28 prime.
-            EXPECT_EQ(next, range_primes.size()) << road.name << ", " << number;
-        }
-    }
-}
-
-// Every prime of the range, each where the scan meets it: beside a prime past the range, squared,
-// and after the prime before it in the range, going on from where that one was found. The scan
-// gives it and where it stands, as the scalar code's divisibility test finds it going through
-// the same table; then it runs to its end.
-TEST(LaneTrialDivision, FindsEachPrimeOfTheRange) {
-    const std::vector<LaneTrialDivision> lanes = lane_trial_divisions();
-    if (lanes.empty()) {
-        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
-    }
-    std::vector<std::uint64_t> range_primes;
-    for (std::uint64_t p = 1025; p < extended_trial_limit; p += 2) {
-        if (oracle::is_prime_by_trial(p)) {
-            range_primes.push_back(p);
-        }
-    }
-    // The scalar code's test, prime by prime through the lanes' own table, from next on.
-    const auto scalar_scan = [](std::uint64_t x, std::size_t next) {
-        for (; next < std::size(extended_trial_primes); ++next) {
-            if (TrialDivisor::of(extended_trial_primes[next]).divides(x)) {
-                return next;
-            }
-        }
-        return next;
-    };
-    for (const LaneTrialDivision& road : lanes) {
-        const auto expect_walk = [&](std::uint64_t x, const std::vector<std::size_t>& indexes) {
-            std::size_t next = 0;
-            for (const std::size_t index : indexes) {
-                EXPECT_EQ(scalar_scan(x, next), index) << x;
-                ASSERT_EQ(road.divide(x, next), range_primes[index]) << road.name << ", " << x;
-                EXPECT_EQ(next, index) << road.name << ", " << x;
-                x /= range_primes[index];
-            }
-            EXPECT_EQ(road.divide(x, next), 0U) << road.name << ", " << x;
-            EXPECT_EQ(next, range_primes.size()) << road.name << ", " << x;
-        };
-        for (std::size_t i = 0; i < range_primes.size(); ++i) {
-            const std::uint64_t p = range_primes[i];
-            expect_walk(p * 4294967291ULL, {i});
-            expect_walk(p * p, {i, i});
-            if (i != 0) {
-                expect_walk(p * range_primes[i - 1], {i - 1, i});
-            }
-        }
-    }
-}
-
-// Each vector code's small curves, on products up to the top of their range (2^50 in the AVX-512
-// lanes, 2^45 in AVX2's) and near the bottom of the numbers they get.
-TEST(LaneEcm, SplitsProductsOfPrimesUpToAbout24Bits) {
-    if (!avx512::available() && !avx2::available()) {
-        GTEST_SKIP() << "this processor has no vector lanes, or the run switches them off";
-    }
-    std::vector<std::uint64_t> composites = semiprimes(37, 14, 24, 200);
-    std::mt19937_64 random(43);
-    for (int i = 0; i < 20; ++i) {
-        composites.push_back(oracle::random_prime(random, 20) * oracle::random_prime(random, 30));
-        composites.push_back(oracle::random_prime(random, 22) * oracle::random_prime(random, 23));
-        composites.push_back(oracle::random_prime(random, 17) * oracle::random_prime(random, 18));
-    }
-    for (const std::uint64_t n : composites) {
-        ASSERT_LT(n, std::uint64_t{1} << 50U);
-        if (avx512::available()) {
-            expect_proper_divisor(avx512::ecm_small(n), n);
-        }
-        if (avx2::available() && n < avx2::FloatLanes::limit) {
-            expect_proper_divisor(avx2::ecm_small(n), n);
-        }
-    }
-}
-#endif
 
 // What p - 1 finds follows from the order of 2 modulo each prime: the oracle works it out by
 // factoring p - 1, and sorts the primes by whether stage 1 alone, stage 2, or neither can

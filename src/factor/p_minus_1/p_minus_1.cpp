@@ -9,19 +9,23 @@
 // its time is their latency, while stage 2's products are independent and overlap, so that a
 // stage 2 forty times as long as stage 1 pays for itself. A reach finds a prime p at
 // once or never: each runs at most once on a number, before the curves.
+#include "factor/p_minus_1/p_minus_1.hpp"
+
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
 
-#include "factor/pairs_product.hpp"
 #include "factor/plans.hpp"
-#include "factor/split.hpp"
-#include "factor/stages.hpp"
+#include "factor/stages/pairs_product.hpp"
+#include "factor/stages/stages.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -161,6 +165,9 @@ const StagePlan& p_minus_1_plan(PMinus1Reach reach) noexcept {
 }
 
 PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
+    // A prime tells nothing, and a trial divisor would be found by every reach at once.
+    assert(n % 2 == 1 && !is_prime(n) &&
+           least_dividing(trial_divisors, n) == trial_divisors.size());
     const StagePlan& plan = p_minus_1_plan(reach);
     if (n < LazyMontgomery::lazy_limit) {
         const LazyMontgomery mod(n);
@@ -171,6 +178,7 @@ PMinus1Result p_minus_1(std::uint64_t n, PMinus1Reach reach) noexcept {
 }
 
 PMinus1Result p_minus_1_large_after_small(std::uint64_t n, const PMinus1Stage1& small) noexcept {
+    assert(n % 2 == 1 && small.x != 0);
     const Stage1Start start = {p_minus_1_large_after_small_multiplier, 0, small.x, small.y};
     return n < LazyMontgomery::lazy_limit
                ? p_minus_1_in(LazyMontgomery(n), p_minus_1_large_plan, start)

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "factor/stages.hpp"
+#include "factor/lanes.hpp"
+#include "factor/stages/stages.hpp"
 #include "number/montgomery.hpp"
-#include "number/montgomery_avx512.hpp"
 
 namespace tricount::detail {
 
@@ -20,12 +20,12 @@ template <typename Arithmetic>
 [[nodiscard]] std::uint64_t pairs_product(const Arithmetic& mod, const StagePlan& plan,
                                           const std::uint64_t* giants,
                                           const std::uint64_t* babies) noexcept {
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
     if (plan.babies.size() % 8 == 0 && avx512::available()) {
         const std::uint64_t n = mod.modulus();
         const std::uint64_t bound = std::is_same_v<Arithmetic, LazyMontgomery> ? 2 * n : n;
         const std::array<std::uint64_t, 8> products =
-            avx512::stage2_products(n, bound, plan, giants, babies);
+            avx512::stage2_products(n, bound, plan.baby_masks, plan.babies.size(), giants, babies);
         return product_of(mod, products, [](std::uint64_t x) { return x; });
     }
 #endif

@@ -6,32 +6,34 @@
 // doubles waits longer than a scalar one, but its four multiplications go four lanes at a time
 // beside the scalar multiplier's one, and a batch splits nineteen products of two 21-bit primes
 // in twenty (docs/performance.md has its time against the scalar curves').
-#include "number/float_lanes_avx2.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
 
+#include "factor/curves/sigma_family.hpp"
 #include "factor/plans.hpp"
-#include "factor/sigma_family.hpp"
-#include "factor/split.hpp"
-#include "factor/stages.hpp"
+#include "factor/stages/stages.hpp"
 #include "number/arithmetic.hpp"
+#include "number/float_lanes_avx2.hpp"
 #include "number/montgomery.hpp"
 
-namespace tricount::detail::avx2 {
-
+#define TRICOUNT_CURVE_NAMESPACE tricount::detail::avx2
 #define TRICOUNT_CURVE_STEP TRICOUNT_AVX2_INLINE
 #define TRICOUNT_CURVE_WALK TRICOUNT_AVX2_INLINE
-#include "factor/curve_arithmetic.inc"
-#include "factor/lane_curves.inc"
+#include "factor/curves/lane_curves.inc"
+#undef TRICOUNT_CURVE_NAMESPACE
 #undef TRICOUNT_CURVE_STEP
 #undef TRICOUNT_CURVE_WALK
+
+namespace tricount::detail::avx2 {
 
 namespace {
 
@@ -85,10 +87,14 @@ private:
     FloatLanes mod_;
 };
 
+static_assert(ecm_small_below == FloatLanes::limit,
+              "the door tells the ladder the lanes' own limit");
+
 }  // namespace
 
-TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n) noexcept {
-    return lanes_ecm_small<DoubleLanes>(n);
+TRICOUNT_AVX2 std::uint64_t ecm_small(std::uint64_t n, unsigned& curves) noexcept {
+    assert(n % 2 == 1 && n > 1 && n < ecm_small_below);
+    return lanes_ecm_small<DoubleLanes>(n, curves);
 }
 
 TRICOUNT_AVX2 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,

@@ -1,4 +1,5 @@
-// Factorization of 64-bit numbers into primes: tricount::factorize() and what it takes apart.
+// Factorization of 64-bit numbers into primes: the ladder behind tricount::factorize(), and the
+// work it did, for the tests.
 #pragma once
 
 #include <array>
@@ -26,6 +27,11 @@ struct FactorizeWork {
     unsigned large_curves = 0;
     unsigned one_line = 0;  // runs of Hart's one-line factoring, which rho follows where it fails
     unsigned rho = 0;
+    // Within the finders:
+    unsigned curves = 0;          // scalar curves through stage 1, small and large
+    unsigned lane_curves = 0;     // curves through stage 1 in the lanes, eight a batch
+    unsigned one_line_steps = 0;  // multipliers k that Hart's one-line factoring tried
+    unsigned lucas_tests = 0;     // primality tests that climbed the Lucas ladder (above 2^32)
 
     friend bool operator==(const FactorizeWork&, const FactorizeWork&) = default;
 };

@@ -10,17 +10,23 @@
 
 namespace tricount::detail {
 
-/// The test alone, for n with no prime factor up to 67 and above 67^2 (as factorize() leaves
-/// them): tricount::is_prime(n) without the trial division that would find nothing.
-[[nodiscard]] bool passes_primality_test(std::uint64_t n) noexcept;
-
-/// What primality_beside_trial_division found.
+/// What the primality test found.
 struct SievedVerdict {
     /// Trial division goes on from trial_divisors[next]. At the end, no trial divisor divides
     /// n and probable_prime is the test's verdict.
     std::size_t next;
     bool probable_prime;
+    /// Whether n lay past the range where the strong test to base 2 decides alone, so that the
+    /// Lucas half of Baillie-PSW was asked too: for the tests that bound the work.
+    bool lucas;
 };
+
+/// The test alone, for n with no prime factor up to 67 and above 67^2 (as factorize() leaves
+/// them): tricount::is_prime(n) without the trial division that would find nothing.
+[[nodiscard]] SievedVerdict primality_test(std::uint64_t n) noexcept;
+[[nodiscard]] inline bool passes_primality_test(std::uint64_t n) noexcept {
+    return primality_test(n).probable_prime;
+}
 
 /// Whether n is prime, exact for any odd n above trial_limit^2, with the trial divisors from
 /// trial_divisors[first] on tried in the time the test's ladders leave the multiplier idle; it
@@ -64,9 +70,19 @@ struct SievedVerdict {
     return n == 1 ? result : 0;
 }
 
+/// What Selfridge's search found for n: D, or 0 when n is shown composite first; and how many
+/// times it asked whether n is a square, for the tests that bound its work.
+struct SelfridgeSearch {
+    std::int64_t d;
+    unsigned square_checks;
+};
+
 /// Selfridge's D for n, odd and at least 3: the first of 5, -7, 9, -11, ... with (D/n) = -1;
 /// or 0 when n is shown composite first, by a D that shares a factor with it or by being a
 /// square (which has no such D).
-[[nodiscard]] std::int64_t selfridge_d(std::uint64_t n) noexcept;
+[[nodiscard]] SelfridgeSearch selfridge_search(std::uint64_t n) noexcept;
+[[nodiscard]] inline std::int64_t selfridge_d(std::uint64_t n) noexcept {
+    return selfridge_search(n).d;
+}
 
 }  // namespace tricount::detail

@@ -2,17 +2,18 @@
 // lanes of AVX-512 (montgomery_avx512.hpp): x p^-1 mod 2^64 against floor((2^64 - 1) / p), as
 // TrialDivisor does, on AVX-512 DQ's 64-bit products. All 1,728 of them cost less than p - 1 or
 // a curve takes to find such a prime.
-#include "factor/split.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "factor/plans.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery_avx512.hpp"
 
@@ -47,6 +48,7 @@ constexpr Divisors divisors = [] {
 }  // namespace
 
 TRICOUNT_AVX512 std::uint64_t trial_division(std::uint64_t x, std::size_t& next) noexcept {
+    assert(next <= prime_count);
     const U64x8 xs = splat(x);
     for (std::size_t first = next - next % block; first < prime_count; first += block) {
         const std::uint64_t* const inverse = &divisors.inverse[first];

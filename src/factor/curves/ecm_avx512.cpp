@@ -11,32 +11,34 @@
 // here inverts. The curve's d and a24 stay fractions, stage 1's table stays projective
 // (scaled by the denominator of d), and stage 2 compares X_g Z_j with X_j Z_g in place of
 // bringing every point to Z = 1.
-#include "number/montgomery_avx512.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
 
+#include "factor/curves/sigma_family.hpp"
 #include "factor/plans.hpp"
-#include "factor/sigma_family.hpp"
-#include "factor/split.hpp"
-#include "factor/stages.hpp"
+#include "factor/stages/stages.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
+#include "number/montgomery_avx512.hpp"
 
-namespace tricount::detail::avx512 {
-
+#define TRICOUNT_CURVE_NAMESPACE tricount::detail::avx512
 #define TRICOUNT_CURVE_STEP TRICOUNT_AVX512_INLINE
 #define TRICOUNT_CURVE_WALK TRICOUNT_AVX512_INLINE
-#include "factor/curve_arithmetic.inc"
-#include "factor/lane_curves.inc"
+#include "factor/curves/lane_curves.inc"
+#undef TRICOUNT_CURVE_NAMESPACE
 #undef TRICOUNT_CURVE_STEP
 #undef TRICOUNT_CURVE_WALK
+
+namespace tricount::detail::avx512 {
 
 namespace {
 
@@ -75,10 +77,14 @@ private:
     U64x8 to_lanes_;
 };
 
+static_assert(ecm_small_below == Montgomery52::limit,
+              "the door tells the ladder the lanes' own limit");
+
 }  // namespace
 
-TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n) noexcept {
-    return lanes_ecm_small<IfmaLanes>(n);
+TRICOUNT_AVX512 std::uint64_t ecm_small(std::uint64_t n, unsigned& curves) noexcept {
+    assert(n % 2 == 1 && n > 1 && n < ecm_small_below);
+    return lanes_ecm_small<IfmaLanes>(n, curves);
 }
 
 TRICOUNT_AVX512 std::array<std::uint64_t, 8> ecm_small_trace(std::uint64_t n,

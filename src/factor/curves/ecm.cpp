@@ -12,21 +12,25 @@
 // and the products that a projective table and stage 2's cross products add cost less than an
 // inversion's chain of divisions. Above it, residues lie in [0, n), and the curves bring every
 // point to Z = 1 by batch inversions, which a curve's setup, its table and its stage 2 share.
+#include "factor/curves/ecm.hpp"
+
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "factor/curves.hpp"
-#include "factor/pairs_product.hpp"
+#include "factor/curves/curves.hpp"
+#include "factor/curves/sigma_family.hpp"
 #include "factor/plans.hpp"
-#include "factor/sigma_family.hpp"
-#include "factor/split.hpp"
-#include "factor/stages.hpp"
+#include "factor/stages/pairs_product.hpp"
+#include "factor/stages/stages.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
 #include "number/montgomery.hpp"
 #include "number/signed_montgomery.hpp"
+#include "tricount/factor.hpp"
 
 namespace tricount::detail {
 
@@ -38,7 +42,8 @@ using Curve = MontgomeryCurve<Arithmetic, false>;
 
 // Replaces each value (Montgomery form) by its inverse with one modular inversion
 // (Montgomery's trick: 3 products a value). When one value shares a factor with n, returns
-// the product of all, whose gcd with n then shows it; otherwise returns 0. The values at even
+// the product of all, whose gcd with n then shows it, or n where that product is 0 modulo n;
+// otherwise returns 0. The values at even
 // and at odd places go in two chains of running products: each product waits on the one
 // before, and two chains halve that wait.
 template <typename Arithmetic, std::size_t Size>
@@ -61,7 +66,9 @@ std::uint64_t invert_all(const Arithmetic& mod, std::array<std::uint64_t, Size>&
     // is spent on the common case. (x R)^-1 in form is x^-1 R = to_form(from_form(x R)^-1).
     const std::uint64_t plain_inverse = inverse_mod(mod.from_form(all), mod.modulus());
     if (plain_inverse == 0) {
-        return all;
+        // Every prime of n shared, as where a curve's stage 1 found them all: a product of 0
+        // would read as none shared, and the curves would go on from inverses of 0.
+        return all != 0 ? all : mod.modulus();
     }
     const std::uint64_t inverse = mod.to_form(plain_inverse);
     // The inverses of the two chains' products, each taken down its chain.
@@ -208,7 +215,7 @@ std::size_t place_denominators(const std::array<Setup, Width>& setups,
 // end in a modular inversion, a long chain of Euclid's divisions, and neither waits on the
 // other: they share one, the next setups' denominators inverted with the group's last Z.
 template <std::size_t Width, typename Arithmetic>
-std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
+std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod, unsigned& curves) noexcept {
     const std::uint64_t n = mod.modulus();
     SigmaFamily family(mod);
     const SetupConstants<std::uint64_t> constants = setup_constants(mod);
@@ -254,6 +261,7 @@ std::uint64_t ecm_in(const StagePlan& plan, const Arithmetic& mod) noexcept {
         }
         const std::array<Stage1Outcome, Width> outcomes =
             stage1_from<Width>(mod, setups, inverses, setup_inverses, plan);
+        curves += Width;
         const bool more = draw();
         inverted = false;
         // Stage 1 alone splits about one large curve in a hundred. Its point is then at infinity
@@ -370,17 +378,18 @@ private:
     SetupConstants<SignedResidue> constants_;
 };
 
-std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan) noexcept {
-    SignedCurves curves(n);
-    const SignedMontgomery& mod = curves.arithmetic();
+std::uint64_t signed_ecm(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
+    SignedCurves family(n);
+    const SignedMontgomery& mod = family.arithmetic();
     SignedSetups setups;
     std::uint64_t whole_finds = 0;
-    for (std::uint64_t drawn = 0; drawn < ecm_max_curves && curves.draw(setups);
+    for (std::uint64_t drawn = 0; drawn < ecm_max_curves && family.draw(setups);
          drawn += curves_together) {
         const std::array<MontgomeryPoint<SignedResidue>, curves_together> reached =
             projective_stage1<curves_together>(mod, setups, plan);
+        curves += curves_together;
         for (std::size_t i = 0; i < curves_together; ++i) {
-            const SignedResidue product = curves.stage2(setups[i], reached[i], plan);
+            const SignedResidue product = family.stage2(setups[i], reached[i], plan);
             std::uint64_t d = gcd(mod.canonical(product), n);
             if (d == n) {
                 d = gcd(mod.canonical(reached[i].z), n);  // what stage 1 alone found, as above
@@ -491,10 +500,30 @@ const StagePlan& ecm_plan(EcmReach reach) noexcept {
     return ecm_large_plan;
 }
 
-std::uint64_t ecm(std::uint64_t n, EcmReach reach) noexcept {
+std::uint64_t ecm(std::uint64_t n, EcmReach reach, unsigned& curves) noexcept {
     const StagePlan& plan = ecm_plan(reach);
-    return n < SignedMontgomery::limit ? signed_ecm(n, plan)
-                                       : ecm_in<curves_together>(plan, Montgomery(n));
+    return n < SignedMontgomery::limit ? ecm_signed(n, plan, curves)
+                                       : ecm_inverting(n, plan, curves);
+}
+
+// What ecm() asks of n: a prime has no factor to find, and the family's setup needs its
+// constants (4, 5, 16, 128 and the curves' small sigma) units; a square would leave every curve
+// finding both of its primes at once.
+bool curves_may_take(std::uint64_t n) noexcept {
+    return n % 2 == 1 && !is_prime(n) &&
+           least_dividing(trial_divisors, n) == trial_divisors.size() &&
+           square_root_if_square(n) == 0;
+}
+
+std::uint64_t ecm_signed(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
+    // Past the limit the signed products outgrow their bound and come out wrong, silently.
+    assert(curves_may_take(n) && n < SignedMontgomery::limit);
+    return signed_ecm(n, plan, curves);
+}
+
+std::uint64_t ecm_inverting(std::uint64_t n, const StagePlan& plan, unsigned& curves) noexcept {
+    assert(curves_may_take(n));
+    return ecm_in<curves_together>(plan, Montgomery(n), curves);
 }
 
 CurveTrace ecm_curve_trace(std::uint64_t n, EcmReach reach, std::uint64_t curve_number,

@@ -2,18 +2,21 @@
 // most of it beside the primality test, then splitting what is left: pieces below 2^22 by trial
 // division to 2^11, the rest by trial division on to 2^14 (in vector lanes, where the processor
 // has them), Pollard's p - 1, elliptic curves, Hart's one-line factoring and Pollard's rho.
-#include "factor/factor.hpp"
+#include "factor/factorize.hpp"
 
 #include <bit>
 #include <iterator>
 #include <utility>
 
+#include "factor/curves/ecm.hpp"
+#include "factor/lanes.hpp"
+#include "factor/one_line/one_line.hpp"
+#include "factor/p_minus_1/p_minus_1.hpp"
 #include "factor/plans.hpp"
-#include "factor/primality.hpp"
-#include "factor/split.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/primality/primality.hpp"
+#include "factor/rho/rho.hpp"
+#include "factor/trial_division/trial_division.hpp"
 #include "number/arithmetic.hpp"
-#include "number/float_lanes_avx2.hpp"
 
 namespace tricount::detail {
 
@@ -47,7 +50,7 @@ bool proved_prime_by_trial(const Piece& piece) noexcept {
     if (piece.x < trial_proves_prime_below) {
         return true;
     }
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
     return piece.extended_trial_next == std::size(extended_trial_primes) &&
            piece.x < extended_trial_limit * extended_trial_limit;
 #else
@@ -67,15 +70,15 @@ constexpr std::uint64_t rho_below = std::uint64_t{1} << 34U;
 static_assert(rho_below <= one_line_below);
 // Below 2^50 the smaller factor is below 2^25, which the small curves find.
 constexpr std::uint64_t small_curves_below = std::uint64_t{1} << 50U;
-#if TRICOUNT_HAS_AVX512_IFMA
-static_assert(small_curves_below <= avx512::Montgomery52::limit,
+#if TRICOUNT_HAS_VECTOR_CODE
+static_assert(small_curves_below <= avx512::ecm_small_below,
               "the lanes' curves take every number the small curves are offered");
 #endif
 
 // Trial division on past trial_limit, where the vector code makes it cheap: eight or four primes
 // at a time up to 2^14, where p - 1 takes longer to find one of them, and misses one in six.
 std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcept {
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
     if (piece.extended_trial_next != std::size(extended_trial_primes)) {
         if (avx512::available()) {
             ++work.extended_trial_scans;
@@ -97,15 +100,15 @@ std::uint64_t extended_trial_division(Piece& piece, FactorizeWork& work) noexcep
 // code's, two at a time.
 std::uint64_t small_curves(std::uint64_t x, FactorizeWork& work) noexcept {
     ++work.small_curves;
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
     if (avx512::available()) {
-        return avx512::ecm_small(x);
+        return avx512::ecm_small(x, work.lane_curves);
     }
-    if (x < avx2::FloatLanes::limit && avx2::available()) {
-        return avx2::ecm_small(x);
+    if (x < avx2::ecm_small_below && avx2::available()) {
+        return avx2::ecm_small(x, work.lane_curves);
     }
 #endif
-    return ecm(x, EcmReach::small);
+    return ecm(x, EcmReach::small, work.curves);
 }
 
 // Runs p - 1 on piece.x at the given reach, when it can still split it, and records what the
@@ -156,7 +159,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
     }
     if (x < rho_below) {
         ++work.one_line;
-        if ((d = one_line(x)) != 0) {
+        if ((d = one_line(x, work.one_line_steps)) != 0) {
             return d;
         }
         return rho();
@@ -187,7 +190,7 @@ std::uint64_t find_divisor(Piece& piece, Piece& divisor, FactorizeWork& work) no
         return d;
     }
     ++work.large_curves;
-    if ((d = ecm(x, EcmReach::large)) != 0) {
+    if ((d = ecm(x, EcmReach::large, work.curves)) != 0) {
         return d;
     }
     return rho();
@@ -226,7 +229,9 @@ void split_into_primes(std::uint64_t cofactor, unsigned power, bool composite,
                        Factorization& result, FactorizeWork& work) noexcept {
     const auto tested_prime = [&work](std::uint64_t x) {
         ++work.primality_tests;
-        return passes_primality_test(x);
+        const SievedVerdict verdict = primality_test(x);
+        work.lucas_tests += verdict.lucas ? 1 : 0;
+        return verdict.probable_prime;
     };
     std::array<Piece, 8> pending{};
     std::size_t count = 0;
@@ -331,6 +336,7 @@ Factorization factorize(std::uint64_t m, FactorizeWork& work) noexcept {
     if (m >= trial_proves_prime_below) {
         ++work.primality_tests;
         const SievedVerdict verdict = primality_beside_trial_division(m, next);
+        work.lucas_tests += verdict.lucas ? 1 : 0;
         if (verdict.next == trial_divisors.size()) {
             if (verdict.probable_prime) {
                 FactorizationBuilder::multiply(result, m, power);

@@ -4,13 +4,15 @@
 // consecutive babies at a time, and the lanes of babies it is not paired with multiply by 1. A
 // product of two words costs a lane less than a scalar Montgomery product costs, and about three
 // babies in four are paired.
-#include "factor/stages.hpp"
+#include "factor/lanes.hpp"
 
-#if TRICOUNT_HAS_AVX512_IFMA
+#if TRICOUNT_HAS_VECTOR_CODE
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "number/arithmetic.hpp"
 #include "number/montgomery_avx512.hpp"
@@ -25,10 +27,11 @@ constexpr std::size_t chains = 8;
 
 }  // namespace
 
-TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, std::uint64_t bound,
-                                                             const StagePlan& plan,
-                                                             const std::uint64_t* giants,
-                                                             const std::uint64_t* babies) noexcept {
+TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(
+    std::uint64_t n, std::uint64_t bound, std::span<const std::uint64_t> baby_masks,
+    std::size_t baby_count, const std::uint64_t* giants, const std::uint64_t* babies) noexcept {
+    // Odd: Montgomery's reduction needs it. A multiple of eight babies: whole loads of them.
+    assert(n % 2 == 1 && n > 1 && bound >= n && baby_count % 8 == 0);
     const Montgomery104 mod(n, inverse_mod_2_64(n));
     const U64x8 lane_bit = {1, 2, 4, 8, 16, 32, 64, 128};
     const U64x8 one = splat(1);
@@ -36,11 +39,11 @@ TRICOUNT_AVX512 std::array<std::uint64_t, 8> stage2_products(std::uint64_t n, st
     std::array<TwoWords, chains> running;
     running.fill({one, U64x8{}});
     std::size_t chain = 0;
-    const std::size_t giant_count = plan.giant_count();
+    const std::size_t giant_count = baby_masks.size();
     for (std::size_t g = 0; g < giant_count; ++g) {
         const U64x8 giant = splat(giants[g]);
-        for (std::size_t first = 0; first < plan.babies.size(); first += 8) {
-            const std::uint64_t paired = (plan.baby_masks[g] >> first) & 0xFFU;
+        for (std::size_t first = 0; first < baby_count; first += 8) {
+            const std::uint64_t paired = (baby_masks[g] >> first) & 0xFFU;
             if (paired == 0) {
                 continue;  // the same for every number: a branch the predictor learns
             }
