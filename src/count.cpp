@@ -37,8 +37,8 @@ constexpr std::size_t max_half_sums = std::size_t{1} << ((max_moduli + 1) / 2);
 // The sums modulo N = modulus of every subset of the idempotents, ascending. Each is below N <
 // 2^65, so a sum of two stays below 2^66. Each idempotent e doubles the list, merging in the old
 // sums plus e modulo N; from a sorted list those are a rotation, the ones that wrap
-// (a >= N - e) coming first, so no sort is needed. The search and the merge are written out:
-// <algorithm> would cost the compiler of the one-file build much of the memory it is held to.
+// (a >= N - e) coming first, so no sort is needed. The search and the merge are written out, the
+// merge without a branch (docs/experiments.md has the standard algorithms' figure).
 std::span<u128> subset_sums(std::span<const u128> idempotents, u128 modulus,
                             std::array<u128, max_half_sums>& storage) noexcept {
     // Not zeroed (4 KiB each): only entries already written are ever read.

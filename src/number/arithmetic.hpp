@@ -118,8 +118,8 @@ namespace standard {
     return binary_gcd<standard::distance_and_lesser>(a, b);
 }
 
-/// sqrt(x) for x >= 0, within 2^-33 of itself. (No <cmath>: in the one-file build its header
-/// costs more than this costs a call.)
+/// sqrt(x) for x >= 0, within 2^-33 of itself, in standard C++ with no <cmath>, whose sqrt
+/// handles errno.
 [[nodiscard]] inline double square_root(double x) noexcept {
     // x y for y = 1 / sqrt(x) by Newton's y <- y (3 - x y^2) / 2, from a first y that the
     // exponent halved gives within 4%: each step squares the error, and three bring it below

@@ -43,7 +43,7 @@ inline std::uint64_t sub_plus_if_borrow(std::uint64_t a, std::uint64_t b,
 }
 
 // The square root of x, correctly rounded: the one instruction, without the errno handling
-// that the library's sqrt would bring (and, in the one-file build, <cmath>).
+// that the library's sqrt would bring.
 inline double square_root(double x) noexcept {
     double root;
     asm("sqrtsd %[x], %[root]" : [root] "=x"(root) : [x] "x"(x));
