@@ -188,10 +188,10 @@ struct Modulus {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Tables, made once: the small primes for trial division, and the plans of the curves.
+// Tables: the small primes for trial division, and the plans of the curves.
 
 const unsigned small_prime_count = 176;   // the odd primes to 1051, a multiple of 8
-const unsigned sieve_size = 9500;         // above every stage 2 bound and giant
+const unsigned sieve_size = 9500;         // past every g D + j of stage 2
 const unsigned max_multiplier_words = 5;  // k of a B1 up to 200 has fewer than 300 bits
 const unsigned max_giants = 80;
 
@@ -217,34 +217,54 @@ struct Plan {
     u32 pairs[max_giants];     // for each giant, bit i where it meets baby i at a prime
 };
 
-struct Tables {
-    SmallPrime small[small_prime_count];
-    Plan plans[3];
+// Marks the odd composites below limit by Eratosthenes' sieve: bit q / 2 of the words, q odd.
+void sieve(u64* bits, u32 limit) {
+    for (u32 i = 3; i * i < limit; i += 2) {
+        for (u32 j = i * i; (bits[i >> 7] >> (i >> 1 & 63) & 1) == 0 && j < limit; j += 2 * i) {
+            bits[j >> 7] |= u64{1} << (j >> 1 & 63);
+        }
+    }
+}
 
-    Tables() {
-        // Static, as the tables are: a fresh page of stack would cost a fault.
-        static bool composite[sieve_size];
-        for (u32 i = 3; i * i < sieve_size; i += 2) {
-            for (u32 j = i * i; !composite[i] && j < sieve_size; j += 2 * i) {
-                composite[j] = true;
-            }
-        }
+inline u32 odd_prime(const u64* bits, u32 q) { return (bits[q >> 7] >> (q >> 1 & 63) & 1) ^ 1; }
+
+// Made at the first number that needs them: the small primes at the first trial division,
+// the plans at the first curve, which most m never reach.
+struct SmallPrimes {
+    SmallPrime p[small_prime_count];
+
+    SmallPrimes() {
+        u64 bits[9] = {};  // to 1151
+        sieve(bits, 1151);
         unsigned count = 0;
-        for (u32 p = 3; count < small_prime_count; p += 2) {
-            if (!composite[p]) {
-                const SmallPrime prime = {inverse_mod_2_64(p), ~u64{0} / p, p, u64{p} * p};
-                small[count++] = prime;
+        for (u32 q = 3; count < small_prime_count; q += 2) {
+            if (odd_prime(bits, q) != 0) {
+                const SmallPrime prime = {inverse_mod_2_64(q), ~u64{0} / q, q, u64{q} * q};
+                p[count++] = prime;
             }
         }
+    }
+};
+
+const SmallPrime* small_primes() {
+    static const SmallPrimes made;
+    return made.p;
+}
+
+struct Plans {
+    Plan reach[3];
+
+    Plans() {
+        u64 bits[sieve_size / 128 + 1] = {};
+        sieve(bits, sieve_size);
         // The reaches: for factors of about 16, 21 and 32 bits.
         const u32 reaches[3][4] = {{25, 500, 30, 4}, {45, 1500, 90, 2}, {150, 9000, 210, 0}};
         for (int r = 0; r < 3; ++r) {
-            plan(plans[r], reaches[r][0], reaches[r][1], reaches[r][2], reaches[r][3], composite);
+            plan(reach[r], reaches[r][0], reaches[r][1], reaches[r][2], reaches[r][3], bits);
         }
     }
 
-    // composite[q] for the odd q alone; 2 is the one even prime.
-    static void plan(Plan& plan, u32 b1, u32 b2, u32 d, u32 curves, const bool* composite) {
+    static void plan(Plan& plan, u32 b1, u32 b2, u32 d, u32 curves, const u64* bits) {
         plan.b1 = b1;
         plan.b2 = b2;
         plan.d = d;
@@ -253,7 +273,7 @@ struct Tables {
         unsigned words = 1;
         k[0] = 1;
         for (u32 p = 2; p <= b1; ++p) {
-            if (p != 2 && (p % 2 == 0 || composite[p])) {
+            if (p != 2 && ((p & 1) == 0 || odd_prime(bits, p) == 0)) {
                 continue;
             }
             u64 power = p, carry = 0;
@@ -278,22 +298,26 @@ struct Tables {
                 plan.baby_of[j] = static_cast<signed char>(plan.babies++);
             }
         }
+        // Without a branch, which the primes would mislead half the time: every g D + j and
+        // g D - j lies below the sieve's end.
         plan.giants = (b2 + d / 2) / d;
         for (u32 g = 0; g < plan.giants; ++g) {
             plan.pairs[g] = 0;
             for (unsigned i = 0; i < plan.babies; ++i) {
                 const u32 below = (g + 1) * d - plan.baby[i], above = below + 2 * plan.baby[i];
-                const bool catches = (below > b1 && below <= b2 && !composite[below]) ||
-                                     (above > b1 && above <= b2 && !composite[above]);
-                plan.pairs[g] |= catches ? u32{1} << i : 0;
+                const u32 catches = (static_cast<u32>(below > b1) & static_cast<u32>(below <= b2) &
+                                     odd_prime(bits, below)) |
+                                    (static_cast<u32>(above > b1) & static_cast<u32>(above <= b2) &
+                                     odd_prime(bits, above));
+                plan.pairs[g] |= catches << i;
             }
         }
     }
 };
 
-const Tables& tables() {
-    static const Tables made;
-    return made;
+const Plan* plans() {
+    static const Plans made;
+    return made.reach;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -677,17 +701,17 @@ u64 find_factor(u64 n) {
     // The curves, from the reach for the least prime n can have on. A pair that finds every
     // prime of n at once says that they are small for its reach: the next pair takes the one
     // below, and after three such pairs at the least reach, trial division takes over.
-    const Tables& t = tables();
+    const Plan* const plan = plans();
     unsigned r = n >> 44 == 0 ? 0 : 1, tried = 0, whole = 0;
     for (u64 sigma = 6; d == 0 && whole < 3 && sigma < 10006; sigma += 2) {
-        d = curves(mod, sigma, t.plans[r]);
+        d = curves(mod, sigma, plan[r]);
         tried += 2;
         if (d == n) {
             d = 0;
             whole += r == 0 ? 1 : 0;
             r -= r == 0 ? 0 : 1;
             tried = 0;
-        } else if (tried >= t.plans[r].curves && r < 2) {
+        } else if (tried >= plan[r].curves && r < 2) {
             ++r;
             tried = 0;
         }
@@ -751,7 +775,7 @@ Factorization factorize_odd(u64 x) {
     }
     // Eight primes at a time, whose tests do not wait on each other, while their least is at
     // most sqrt(x). A prime past sqrt(x) that divides x is x itself, as x has no smaller one.
-    const SmallPrime* small = tables().small;
+    const SmallPrime* small = small_primes();
     for (unsigned i = 0; i < small_prime_count && small[i].square <= x; i += 8) {
         bool divides = false;
         for (unsigned j = i; j < i + 8; ++j) {

@@ -39,11 +39,11 @@ std::size_t factorize(std::uint64_t odd, std::uint64_t* primes, unsigned* expone
 }
 
 std::uint64_t curve_pair(std::uint64_t odd, std::uint64_t sigma, unsigned reach) {
-    return curves(Modulus(odd), sigma, tables().plans[reach]);
+    return curves(Modulus(odd), sigma, plans()[reach]);
 }
 
 void reach(unsigned index, std::uint32_t& b1, std::uint32_t& b2, std::uint32_t& d) {
-    const Plan& plan = tables().plans[index];
+    const Plan& plan = plans()[index];
     b1 = plan.b1;
     b2 = plan.b2;
     d = plan.d;
