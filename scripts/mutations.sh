@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Faults a developer could make, put into a copy of the sources one at a time: the tests must
 # fail on each. A fault that no test notices is a gap in the tests, reported by name. Each fault
-# is found by its text, in whichever file of src/ holds it, so that moving code moves nothing
-# here; a text that no file holds, or that two do, stops the run.
+# is found by its text, in whichever file of src/ or single-file/ holds it, so that moving code
+# moves nothing here; a text that no file holds, or that two do, stops the run.
 #
 # Each fault is tried on the roads it lies on. On a processor with AVX-512 IFMA, every fault must
 # fail the whole debug suite; every fault in what every road runs must also fail the part of it
@@ -12,7 +12,7 @@
 # own code the AVX-512 part (`ctest -L avx512`); and every fault in what the two vector roads
 # share both of those parts. Faults in the vector code are tried only where the processor has
 # it. Some faults slow a call down and change no answer: the tests that bound each finder's work
-# must catch those too. About twenty minutes: a debug build, then a rebuild and a test run a
+# must catch those too. About twenty-five minutes: a debug build, then a rebuild and a test run a
 # fault.
 #
 #   scripts/mutations.sh [PATTERN]   only the faults whose name PATTERN (grep -E) matches
@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git ls-files -z | xargs -0 cp --parents -t "$work"
-mapfile -t sources < <(git ls-files src)
+mapfile -t sources < <(git ls-files src single-file)
 cmake --preset debug -S "$work" >/dev/null
 cmake --build "$work/build/debug" >/dev/null
 
@@ -54,8 +54,8 @@ faults=(
 
     "problem.out is opened before problem.in is read"
     every
-    $'    q.open("problem.in");'
-    $'    o.open("problem.out");\n    q.open("problem.in");'
+    $'    q.open("problem.in");\n    // Formatted extraction: leading whitespace skipped, an optional sign, base 10. A number\n'
+    $'    o.open("problem.out");\n    q.open("problem.in");\n    // Formatted extraction: leading whitespace skipped, an optional sign, base 10. A number\n'
 
     "Hart's one-line factoring takes n itself for a factor"
     every
@@ -322,6 +322,57 @@ faults=(
     'odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dd),'
     'odd[i] = {mod.mul(mod.sub(p.y, p.x), dd), mod.mul(mod.add(p.y, p.x), dn),'
 
+    # The one file, which every road's tests hold to the oracles and to the library.
+    "the one file opens problem.out before it reads problem.in"
+    every
+    $'    q.open("problem.in");\n    // Formatted extraction: leading whitespace skipped, an optional sign, base 10. A number that\n'
+    $'    o.open("problem.out");\n    q.open("problem.in");\n    // Formatted extraction: leading whitespace skipped, an optional sign, base 10. A number that\n'
+
+    "the one file's product on 32-bit halves drops the carry of its middle sum"
+    every
+    'hi = ah * bh + (cross >> 32) + (middle >> 32);'
+    'hi = ah * bh + (cross >> 32);'
+
+    "the one file's Montgomery form takes 2^32 mod n for 2^64 mod n above 2^32"
+    every
+    $'            r2 = add(one, one);  // 2 in this form; six squarings make 2^64\n            for (int i = 0; i < 6; ++i) {'
+    $'            r2 = add(one, one);  // 2 in this form; six squarings make 2^64\n            for (int i = 0; i < 5; ++i) {'
+
+    "the one file's strong test below 2^32 forgets base 61"
+    every
+    'for (int i = 0; i < 3; ++i) {'
+    'for (int i = 0; i < 2; ++i) {'
+
+    "the one file's Lucas test takes U_k = 0 where V_k+1 = V_k"
+    every
+    'passes = mod.add(v_next, v_next) == v || v == 0;'
+    'passes = v_next == v || v == 0;'
+
+    "the one file's trial division skips the last prime of each block of eight"
+    every
+    'for (unsigned j = i; divides && j < i + 8; ++j) {'
+    'for (unsigned j = i; divides && j < i + 7; ++j) {'
+
+    "the one file's curves multiply by each prime once, not by its highest power to B1"
+    every
+    'while (power * p <= b1) {'
+    'while (power * p <= p) {'
+
+    "the one file's stage 2 stores the first chain's babies where the second chain's go"
+    every
+    'point[plan.baby_of[j + 4]] = b;'
+    'point[plan.baby_of[j + 4]] = a;'
+
+    "the one file's two-word sum drops the carry of the low words"
+    every
+    'a.high + b.high + (a.low + b.low < a.low)'
+    'a.high + b.high'
+
+    "the one file's count forgets the pairs of sums that reach 2N - t"
+    every
+    'modulus + bound);'
+    'modulus + modulus);'
+
     # Slowdowns: the answers stay right, and only the tests that bound the work can tell.
     "the lanes' search never takes the last lane's gcd"
     lanes
@@ -390,13 +441,15 @@ faults=(
 )
 
 # Runs the tests of the debug build in the copy that match the ctest options given; fails when
-# a test fails. The freshness checks would catch every fault at once, and for the wrong reason.
+# a test fails. The tables' freshness check would catch every fault in them at once, and for the
+# wrong reason.
 passes() {
     ctest --test-dir "$work/build/debug" --timeout 30 --stop-on-failure \
-        -E 'SingleFileIsCurrent|GeneratedTablesAreCurrent' "$@" >/dev/null 2>&1
+        -E GeneratedTablesAreCurrent "$@" >/dev/null 2>&1
 }
 
-# The one file of src/ in the copy that holds text; stops the run where none does, or two do.
+# The one file of src/ and single-file/ in the copy that holds text; stops the run where none
+# does, or two do.
 holder() {
     local text=$1 file content found=()
     for file in "${sources[@]}"; do
@@ -406,7 +459,7 @@ holder() {
         fi
     done
     if ((${#found[@]} != 1)); then
-        echo "mutations: '$text' stands in ${#found[@]} files of src/ (${found[*]:-}): make it" \
+        echo "mutations: '$text' stands in ${#found[@]} files (${found[*]:-}): make it" \
             "the text of one place" >&2
         exit 1
     fi
