@@ -5,6 +5,9 @@
 //
 //   tricount_calls FAMILY      a family of bench/cases.hpp, many_two_primes_of_32_bits (3,000)
 //                              or many_two_primes_of_32_bits_15000
+//
+// Built with TRICOUNT_BENCH_SINGLE_FILE (tricount_calls_single_file), the same calls go to the
+// one-file program's count.
 #include <valgrind/callgrind.h>
 
 #include <cstdint>
@@ -13,7 +16,23 @@
 #include <vector>
 
 #include "cases.hpp"
+#if defined(TRICOUNT_BENCH_SINGLE_FILE)
+#include "../tests/single_file.hpp"
+#else
 #include "tricount/count.hpp"
+#endif
+
+namespace {
+
+std::uint64_t count(std::uint64_t n, std::uint64_t m) {
+#if defined(TRICOUNT_BENCH_SINGLE_FILE)
+    return tricount::single_file::native.count(n, m);
+#else
+    return tricount::count_triangular_multiples(n, m);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -31,10 +50,10 @@ int main(int argc, char** argv) {
             const std::string label = std::to_string(m);
             CALLGRIND_ZERO_STATS;
             CALLGRIND_TOGGLE_COLLECT;
-            const std::uint64_t count = tricount::count_triangular_multiples(UINT64_MAX - 1, m);
+            const std::uint64_t result = count(UINT64_MAX - 1, m);
             CALLGRIND_TOGGLE_COLLECT;
             CALLGRIND_DUMP_STATS_AT(label.c_str());
-            if (count > UINT64_MAX - 1) {  // never: keeps the call from being optimized away
+            if (result > UINT64_MAX - 1) {  // never: keeps the call from being optimized away
                 return 1;
             }
         }
