@@ -13,23 +13,12 @@
 #include <vector>
 
 #include "cases.hpp"
+#include "measured_count.hpp"
 #include "road_switch.hpp"
-#include "tricount/count.hpp"
-#if defined(TRICOUNT_BENCH_SINGLE_FILE)
-#include "../tests/single_file.hpp"
-#endif
 
 namespace {
 
 constexpr std::uint64_t top_n = UINT64_MAX - 1;
-
-std::uint64_t count(std::uint64_t n, std::uint64_t m) {
-#if defined(TRICOUNT_BENCH_SINGLE_FILE)
-    return tricount::single_file::native.count(n, m);
-#else
-    return tricount::count_triangular_multiples(n, m);
-#endif
-}
 
 // The straight scan, one product and one remainder a candidate; exact while i < 2^32.
 std::uint64_t plain_scan(std::uint64_t n, std::uint64_t m) {
@@ -43,7 +32,7 @@ std::uint64_t plain_scan(std::uint64_t n, std::uint64_t m) {
 void count_family(benchmark::State& state, const std::vector<std::uint64_t>& divisors) {
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(count(top_n, divisors[next]));
+        benchmark::DoNotOptimize(tricount::bench::measured_count(top_n, divisors[next]));
         next = next + 1 == divisors.size() ? 0 : next + 1;
     }
     state.SetLabel(std::to_string(divisors.size()) + " divisors in turn");
@@ -68,7 +57,7 @@ BENCHMARK(BM_PlainScan)
 void BM_CountAtTheScansSize(benchmark::State& state) {
     const auto n = static_cast<std::uint64_t>(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(count(n, 18446743979220271189ULL));
+        benchmark::DoNotOptimize(tricount::bench::measured_count(n, 18446743979220271189ULL));
     }
 }
 // The count at the scan's sizes and on to 10^18, where the scan would take years.

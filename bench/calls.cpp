@@ -16,23 +16,7 @@
 #include <vector>
 
 #include "cases.hpp"
-#if defined(TRICOUNT_BENCH_SINGLE_FILE)
-#include "../tests/single_file.hpp"
-#else
-#include "tricount/count.hpp"
-#endif
-
-namespace {
-
-std::uint64_t count(std::uint64_t n, std::uint64_t m) {
-#if defined(TRICOUNT_BENCH_SINGLE_FILE)
-    return tricount::single_file::native.count(n, m);
-#else
-    return tricount::count_triangular_multiples(n, m);
-#endif
-}
-
-}  // namespace
+#include "measured_count.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -50,7 +34,7 @@ int main(int argc, char** argv) {
             const std::string label = std::to_string(m);
             CALLGRIND_ZERO_STATS;
             CALLGRIND_TOGGLE_COLLECT;
-            const std::uint64_t result = count(UINT64_MAX - 1, m);
+            const std::uint64_t result = tricount::bench::measured_count(UINT64_MAX - 1, m);
             CALLGRIND_TOGGLE_COLLECT;
             CALLGRIND_DUMP_STATS_AT(label.c_str());
             if (result > UINT64_MAX - 1) {  // never: keeps the call from being optimized away

@@ -23,9 +23,9 @@
 #
 # About 15 seconds a round a road, once both are built (four builds of about a minute). Needs
 # libbenchmark-dev. REV is built in a git worktree under build/compare/, with this tree's
-# timing harness (bench/bench_count.cpp, bench/cases.hpp and bench/road_switch.hpp, which
-# knows the road switch of older trees) in place of its own: both trees then time their
-# library on the same numbers, the same way.
+# timing harness (bench/bench_count.cpp, bench/cases.hpp, bench/measured_count.hpp and
+# bench/road_switch.hpp, which knows the road switch of older trees) in place of its own: both
+# trees then time their library on the same numbers, the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,7 +53,7 @@ else
         git worktree add --detach "$tree" "$rev" >/dev/null
     fi
     git -C "$tree" checkout --quiet -- bench
-    cp bench/bench_count.cpp bench/cases.hpp bench/road_switch.hpp "$tree/bench/"
+    cp bench/bench_count.cpp bench/cases.hpp bench/measured_count.hpp bench/road_switch.hpp "$tree/bench/"
     echo "compare: building $rev and the working tree (${roads[*]})"
     # The bench preset, and for the scalar road the same again without the vector code: the
     # AVX2 road takes the first of this tree, and of REV where it has AVX2 lanes (named so in
