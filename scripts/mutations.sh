@@ -340,8 +340,8 @@ faults=(
 
     "the one file's strong test below 2^32 forgets base 61"
     every
-    'for (int i = 0; i < 3; ++i) {'
-    'for (int i = 0; i < 2; ++i) {'
+    'strong(mod, x7, s) && strong(mod, x61, s);'
+    'strong(mod, x7, s);'
 
     "the one file's Lucas test takes U_k = 0 where V_k+1 = V_k"
     every

@@ -323,17 +323,26 @@ const Plan* plans() {
 // ---------------------------------------------------------------------------------------------
 // Primality
 
+// Whether x = a^d passes the strong test to base a, for n - 1 = d 2^s with d odd: a prime n has
+// x = 1 or x^(2^r) = -1 for some r < s, as the only square roots of 1 modulo a prime are 1, -1.
+bool strong(const Modulus& mod, u64 x, unsigned s) {
+    const u64 minus_one = mod.n - mod.one;
+    bool passes = x == mod.one || x == minus_one;
+    for (unsigned r = 1; r < s && !passes; ++r) {
+        x = mod.mul(x, x);
+        passes = x == minus_one;
+    }
+    return passes;
+}
+
 // The strong probable-prime test to the bases 2, 7 and 61 at once, for odd n in [2^20, 2^32): no
 // composite below 4,759,123,141 passes all three (Jaeschke). 2^d climbs from d's top bit (a
 // squaring doubles the exponent, a doubling adds 1); 7^d and 61^d from its lowest, each
 // beside the squarings of its base. The five chains wait on no one but themselves.
 bool miller_rabin_2_7_61(const Modulus& mod) {
-    const u64 n = mod.n, minus_one = n - mod.one;
-    unsigned s = 0;
-    u64 d = n - 1;
-    for (; (d & 1) == 0; d >>= 1) {
-        ++s;
-    }
+    const u64 n = mod.n;
+    const unsigned s = trailing_zeros(n - 1);
+    const u64 d = (n - 1) >> s;
     const unsigned bits = bit_length(d);
     u64 x2 = mod.one, x7 = mod.one, x61 = mod.one;
     u64 p7 = 7 * mod.one % n, p61 = 61 * mod.one % n;
@@ -345,19 +354,7 @@ bool miller_rabin_2_7_61(const Modulus& mod) {
         p7 = mod.mul(p7, p7);
         p61 = mod.mul(p61, p61);
     }
-    const u64 x[3] = {x2, x7, x61};
-    for (int i = 0; i < 3; ++i) {
-        u64 y = x[i];
-        bool passes = y == mod.one || y == minus_one;
-        for (unsigned r = 1; r < s && !passes; ++r) {
-            y = mod.mul(y, y);
-            passes = y == minus_one;
-        }
-        if (!passes) {
-            return false;
-        }
-    }
-    return true;
+    return strong(mod, x2, s) && strong(mod, x7, s) && strong(mod, x61, s);
 }
 
 // The Jacobi symbol (a / b) for odd b, by quadratic reciprocity.
@@ -404,15 +401,10 @@ bool baillie_psw(const Modulus& mod) {
     // P = 1 and Q = (1 - D) / 4.
     const u64 q = negative ? mod.in((size + 1) / 4) : n - mod.in((size - 1) / 4);
 
-    // n - 1 = d 2^s and n + 1 = k 2^t, d and k odd.
-    unsigned s = 0, t = 1;
-    u64 d = n - 1, k = (n >> 1) + 1;
-    for (; (d & 1) == 0; d >>= 1) {
-        ++s;
-    }
-    for (; (k & 1) == 0; k >>= 1) {
-        ++t;
-    }
+    // n - 1 = d 2^s and n + 1 = k 2^t, d and k odd, by way of (n + 1) / 2, which cannot wrap.
+    const u64 half = (n >> 1) + 1;
+    const unsigned s = trailing_zeros(n - 1), t = 1 + trailing_zeros(half);
+    const u64 d = (n - 1) >> s, k = half >> (t - 1);
     // Both powers climb in one loop, from the top bit, each chain beside the other; a leading 0
     // bit changes neither. x = 2^j (a squaring doubles j, a doubling adds 1). The Lucas
     // sequences V_j = a^j + b^j, a and b the roots of z^2 - z + Q, go in pairs, with Q^j:
@@ -432,18 +424,12 @@ bool baillie_psw(const Modulus& mod) {
         qj = choose(b, q_middle, q_square);
         qj_next = choose(b, q_square, q_middle);
     }
-    const u64 minus_one = n - mod.one;
-    bool passes = x == mod.one || x == minus_one;
-    for (unsigned r = 1; r < s && !passes; ++r) {
-        x = mod.mul(x, x);
-        passes = x == minus_one;
-    }
-    if (!passes) {
+    if (!strong(mod, x, s)) {
         return false;
     }
     // U_k = 0 exactly when D U_k = 2 V_k+1 - V_k is, as D is prime to n; then V_k 2^r = 0 for
     // some r < t.
-    passes = mod.add(v_next, v_next) == v || v == 0;
+    bool passes = mod.add(v_next, v_next) == v || v == 0;
     for (unsigned r = 1; r < t && !passes; ++r) {
         v = mod.sub(mod.mul(v, v), mod.add(qj, qj));
         qj = mod.mul(qj, qj);
